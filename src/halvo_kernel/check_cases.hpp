@@ -1,0 +1,10 @@
+// The module's check cases, in run order.
+#pragma once
+
+#include "platform/platform.hpp"
+
+namespace halvo_kernel {
+
+halvo_platform::CaseTable checkCases();
+
+}  // namespace halvo_kernel
