@@ -34,22 +34,27 @@ ScopedTestAllocator::ScopedTestAllocator(LeakCheckingResource& resource) : previ
 
 ScopedTestAllocator::~ScopedTestAllocator() { current_allocator = previous_; }
 
-RunSummary runAll(std::span<const CheckCase* const> cases, ReportStyle style) {
+RunSummary runAll(std::span<const CheckCase* const> cases, const TerminalSettings& terminal) {
     RunSummary summary;
+    Progress progress(terminal);
     const std::size_t count = cases.size();
     for (std::size_t i = 0; i < count; ++i) {
         const CheckCase& check = *cases[i];
         const std::string header = caseHeader(i + 1, count, check.name);
-        if (!style.terminal) writeStderr(header);
+        // On a terminal the line is printed only for a skipped or failed case, whole.
+        const std::string lead = terminal.is_tty ? header : std::string();
+        if (!terminal.is_tty) writeStderr(header);
+        progress.start(i + 1, count, check.name);
         const CaseOutcome outcome = runCase(check, [&](const CaseOutcome& o) {
+            progress.stop();
             if (o.skipped()) {
-                writeStderr(style.terminal ? header + "SKIP\n" : std::string("SKIP\n"));
+                writeStderr(lead + paint("SKIP", Outcome::skip, terminal.colour) + "\n");
             } else if (o.failed()) {
-                const std::string verdict = "FAIL (" + std::string(errorName(*o.error)) + ")\n";
-                writeStderr(style.terminal ? header + verdict : verdict);
+                const std::string verdict = "FAIL (" + std::string(errorName(*o.error)) + ")";
+                writeStderr(lead + paint(verdict, Outcome::fail, terminal.colour) + "\n");
                 printErrorTrace();
-            } else if (!style.terminal) {
-                writeStderr("OK\n");
+            } else if (!terminal.is_tty) {
+                writeStderr(paint("OK", Outcome::pass, terminal.colour) + "\n");
             }
         });
         if (outcome.skipped()) {
@@ -64,10 +69,13 @@ RunSummary runAll(std::span<const CheckCase* const> cases, ReportStyle style) {
     summary.errors_logged = loggedErrorCount();
 
     if (summary.passed == count) {
-        writeStderr("All " + std::to_string(count) + " tests passed.\n");
+        writeStderr(paint("All " + std::to_string(count) + " tests passed.", Outcome::pass, terminal.colour) + "\n");
     } else {
-        writeStderr(std::to_string(summary.passed) + " passed; " + std::to_string(summary.skipped) + " skipped; " +
-                    std::to_string(summary.failed) + " failed.\n");
+        const Outcome worst = summary.failed != 0 ? Outcome::fail : Outcome::skip;
+        writeStderr(paint(std::to_string(summary.passed) + " passed; " + std::to_string(summary.skipped) +
+                              " skipped; " + std::to_string(summary.failed) + " failed.",
+                          worst, terminal.colour) +
+                    "\n");
     }
     if (summary.errors_logged != 0) writeStderr(std::to_string(summary.errors_logged) + " errors were logged.\n");
     if (summary.leaked != 0) writeStderr(std::to_string(summary.leaked) + " tests leaked memory.\n");
@@ -83,7 +91,7 @@ int harnessMain(int argc, char** argv, std::span<const CaseTable> tables) {
     const CommandLine command = parseCommandLine(argc, argv);
     switch (command.mode) {
         case CommandLine::Mode::terminal:
-            return runAll(cases, ReportStyle{.terminal = ::isatty(STDERR_FILENO) == 1}).exitStatus();
+            return runAll(cases, detectTerminal()).exitStatus();
         case CommandLine::Mode::server:
             return serve(cases);
         case CommandLine::Mode::invalid:

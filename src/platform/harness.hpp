@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/platform.hpp"
+#include "platform/terminal.hpp"
 
 namespace halvo_platform {
 
@@ -33,14 +34,9 @@ struct RunSummary {
     int exitStatus() const { return failed == 0 && leaked == 0 && errors_logged == 0 ? 0 : 1; }
 };
 
-// How the terminal run reports: per case when standard error is not a terminal, else only the
-// skipped and failed cases.
-struct ReportStyle {
-    bool terminal = false;
-};
-
-// Runs every case in order and prints the per-case lines and the summary.
-RunSummary runAll(std::span<const CheckCase* const> cases, ReportStyle style);
+// Runs every case in order and prints the per-case lines and the summary: every case when
+// standard error is not a terminal, else only the skipped and failed ones.
+RunSummary runAll(std::span<const CheckCase* const> cases, const TerminalSettings& terminal);
 
 // The whole process behind main(): start-up, the command line, then terminal or server mode.
 // Returns the exit status.
