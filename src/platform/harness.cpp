@@ -36,6 +36,7 @@ ScopedTestAllocator::~ScopedTestAllocator() { current_allocator = previous_; }
 
 RunSummary runAll(std::span<const CheckCase* const> cases, const TerminalSettings& terminal) {
     RunSummary summary;
+    const std::uint64_t errors_at_start = loggedErrorCount();
     Progress progress(terminal);
     const std::size_t count = cases.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -66,7 +67,7 @@ RunSummary runAll(std::span<const CheckCase* const> cases, const TerminalSetting
         }
         if (outcome.leaked) ++summary.leaked;
     }
-    summary.errors_logged = loggedErrorCount();
+    summary.errors_logged = loggedErrorCount() - errors_at_start;
 
     if (summary.passed == count) {
         writeStderr(paint("All " + std::to_string(count) + " tests passed.", Outcome::pass, terminal.colour) + "\n");

@@ -53,9 +53,10 @@ bool LeakCheckingResource::do_is_equal(const std::pmr::memory_resource& other) c
 std::size_t LeakCheckingResource::releaseLeaks() {
     const std::size_t leaks = live_.size();
     for (const Allocation& a : live_) {
+        std::string trace = formatStackTrace(std::span(a.stack.data(), a.depth));
+        if (!trace.empty() && trace.back() == '\n') trace.pop_back();  // the log line ends it
         log(LogLevel::err, "gpa",
-            "memory address 0x" + formatHex(reinterpret_cast<std::uintptr_t>(a.address)) + " leaked: \n" +
-                formatStackTrace(std::span(a.stack.data(), a.depth)));
+            "memory address 0x" + formatHex(reinterpret_cast<std::uintptr_t>(a.address)) + " leaked: \n" + trace);
         ::munmap(a.address, a.mapped_bytes);
     }
     live_.clear();

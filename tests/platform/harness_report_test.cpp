@@ -1,0 +1,107 @@
+// The harness as a user sees it: halvo_check's stand-in run as a child, standard error in a
+// pipe, compared line by line.
+#include <csignal>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "child_process.hpp"
+#include "report.hpp"
+
+namespace {
+
+using halvo_test::parseReport;
+using halvo_test::runChild;
+
+const std::string kFixture = HALVO_FIXTURE_PATH;
+
+std::string tail(const std::string& s, std::size_t n) { return s.size() < n ? s : s.substr(s.size() - n); }
+
+TEST(HarnessReport, MixedTableLineByLine) {
+    const auto child = runChild(kFixture, {});
+    const auto report = parseReport(child.err);
+    const std::vector<std::string> expected = {
+        "1/6 fixture.test.passes...OK",
+        "2/6 fixture.test.fails...actual 0.25, not within absolute tolerance 1e-10 of expected 0.5",
+        "FAIL (TestExpectedApproxEqAbs)",
+        "<trace>",
+        "3/6 fixture.test.skips...SKIP",
+        "4/6 fixture.test.leaks...OK",
+        "[gpa] (err): memory address 0xADDR leaked: ",
+        "<trace>",
+        "5/6 fixture.test.logs an error...[fixture] (err): something went wrong",
+        "OK",
+        "6/6 fixture.test.arena released on a failing path...FAIL (TestUnexpectedResult)",
+        "<trace>",
+        "3 passed; 1 skipped; 2 failed.",
+        "2 errors were logged.",
+        "1 tests leaked memory.",
+    };
+    EXPECT_EQ(report.outline, expected) << child.err;
+    EXPECT_EQ(child.exit_status, 1);
+    ASSERT_EQ(report.traces.size(), 3u);
+
+    // The error return trace: where the assertion made the error, then where the case passed it up.
+    const auto& failed = report.traces[0];
+    ASSERT_EQ(failed.size(), 2u) << child.err;
+    EXPECT_TRUE(failed[0].file.ends_with("/assertions.cpp")) << failed[0].file;
+    EXPECT_TRUE(failed[1].file.ends_with("/harness_fixture.cpp")) << failed[1].file;
+    EXPECT_EQ(failed[1].source, "    HALVO_TRY(compareHalves());");
+    EXPECT_EQ(failed[1].binary, "harness_fixture");
+
+    // The leak's trace is the allocation's stack, down to the case.
+    bool saw_case = false;
+    for (const auto& frame : report.traces[1]) saw_case = saw_case || frame.source.find("allocate(64, 8)") != std::string::npos;
+    EXPECT_TRUE(saw_case) << child.err;
+}
+
+struct SummaryRow {
+    const char* table;
+    std::string summary;
+    int exit_status;
+};
+
+TEST(HarnessReport, SummaryVariantsAndExitStatus) {
+    const SummaryRow rows[] = {
+        {"passing", "2/2 fixture.test.passes...OK\nAll 2 tests passed.\n", 0},
+        {"skipping", "2/2 fixture.test.skips...SKIP\n1 passed; 1 skipped; 0 failed.\n", 0},
+    };
+    for (const SummaryRow& row : rows) {
+        const auto child = runChild(kFixture, {}, {std::string("HALVO_FIXTURE_TABLE=") + row.table});
+        EXPECT_EQ(tail(child.err, row.summary.size()), row.summary) << row.table;
+        EXPECT_EQ(child.exit_status, row.exit_status) << row.table;
+    }
+}
+
+TEST(HarnessReport, PanicAbortsWithMessageAndTraceAndNoSummary) {
+    const auto child = runChild(kFixture, {}, {"HALVO_FIXTURE_TABLE=panicking"});
+    EXPECT_EQ(child.signal, SIGABRT);
+    const auto report = parseReport(child.err);
+    ASSERT_GE(report.outline.size(), 3u) << child.err;
+    EXPECT_EQ(report.outline[0], "1/2 fixture.test.passes...OK");
+    EXPECT_TRUE(report.outline[1].starts_with("2/2 fixture.test.panics...thread ")) << report.outline[1];
+    EXPECT_TRUE(report.outline[1].ends_with(" panic: index out of bounds: index 4, len 4")) << report.outline[1];
+    EXPECT_EQ(report.outline[2], "<trace>");
+    EXPECT_EQ(report.outline.size(), 3u) << child.err;  // no summary
+}
+
+TEST(HarnessCommandLine, BadArgumentsStopWithTheirMessageAndNoSummary) {
+    struct Row {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Row rows[] = {
+        {{"--verbose"}, "unrecognized command line argument\n"},
+        {{"--listen=-", "extra"}, "unrecognized command line argument\n"},
+        {{std::string(5000, 'x')}, "unable to parse command line args\n"},
+        {{"--listen=-", std::string(4096, 'y')}, "unable to parse command line args\n"},
+    };
+    for (const Row& row : rows) {
+        const auto child = runChild(kFixture, row.args, {"HALVO_FIXTURE_TABLE=passing"});
+        EXPECT_EQ(child.err, row.message);
+        EXPECT_NE(child.exit_status, 0);
+        EXPECT_EQ(child.signal, 0);
+    }
+}
+
+}  // namespace
