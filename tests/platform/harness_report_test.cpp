@@ -105,3 +105,47 @@ TEST(HarnessCommandLine, BadArgumentsStopWithTheirMessageAndNoSummary) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FaultHandler, PrintsOneLineAndTheTraceFromTheFaultThenAborts) {
+    struct Row {
+        const char* table;
+        std::string line;     // what follows the case's header
+        std::string source;   // the faulting line, first in the trace
+    };
+    const Row rows[] = {
+        {"segfault", "1/1 fixture.test.writes through a null pointer...Segmentation fault at address 0xADDR",
+         "    *null_pointer = 1;"},
+        {"divide-by-zero", "1/1 fixture.test.divides by zero...Arithmetic exception at address 0xADDR",
+         "    volatile int quotient = dividend / zero;"},
+    };
+    for (const Row& row : rows) {
+        const auto child = runChild(kFixture, {}, {std::string("HALVO_FIXTURE_TABLE=") + row.table});
+        EXPECT_EQ(child.signal, SIGABRT) << row.table;
+        const auto report = parseReport(child.err);
+        const std::vector<std::string> expected = {row.line, "<trace>"};
+        EXPECT_EQ(report.outline, expected) << child.err;
+        ASSERT_FALSE(report.traces.empty()) << child.err;
+        EXPECT_EQ(report.traces[0].front().source, row.source) << child.err;
+    }
+    // The address is the faulting one: a write through null faults at 0.
+    const auto child = runChild(kFixture, {}, {"HALVO_FIXTURE_TABLE=segfault"});
+    EXPECT_NE(child.err.find("Segmentation fault at address 0x0\n"), std::string::npos) << child.err;
+}
+
+TEST(StackTrace, StrippedExecutablePrintsAddressesOnly) {
+    const auto child = runChild(HALVO_STRIPPED_FIXTURE_PATH, {}, {"HALVO_FIXTURE_TABLE=mixed"});
+    const auto report = parseReport(child.err);
+    ASSERT_EQ(report.traces.size(), 3u) << child.err;
+    for (const auto& trace : report.traces) {
+        for (const auto& frame : trace) {
+            EXPECT_EQ(frame.file, "???");
+            EXPECT_EQ(frame.function, "???");
+            EXPECT_EQ(frame.binary, "harness_fixture_stripped");
+        }
+    }
+    EXPECT_EQ(report.outline.back(), "1 tests leaked memory.");
+}
+
+}  // namespace
