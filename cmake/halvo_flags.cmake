@@ -5,3 +5,9 @@ foreach(flag IN ITEMS -ffast-math -Ofast -funsafe-math-optimizations -mfma -marc
     message(FATAL_ERROR "halvo must be built without ${flag}: its results are specified bit for bit")
   endif()
 endforeach()
+
+function(halvo_link_static target)
+  if(HALVO_STATIC)
+    target_link_options(${target} PRIVATE -static)
+  endif()
+endfunction()
