@@ -65,13 +65,13 @@ void log(LogLevel level, std::string_view scope, std::string_view message);
 }  // namespace halvo_platform
 
 // Passes an error of `expr` (a Status or any std::expected) up to the caller, recording the
-// place in the error return trace.
-#define HALVO_TRY(expr)                                  \
-    do {                                                 \
-        if (auto halvo_try_result_ = (expr); !halvo_try_result_) { \
-            ::halvo_platform::noteErrorReturn();         \
-            return std::unexpected(halvo_try_result_.error()); \
-        }                                                \
+// place in the error return trace. An lvalue is looked at in place, never copied.
+#define HALVO_TRY(expr)                                                 \
+    do {                                                                \
+        if (auto&& halvo_try_result_ = (expr); !halvo_try_result_) {    \
+            ::halvo_platform::noteErrorReturn();                        \
+            return std::unexpected(halvo_try_result_.error());          \
+        }                                                               \
     } while (false)
 
 // Defines a check case `id` under its registered name; the body follows as a function body
