@@ -43,7 +43,7 @@ std::expected<std::optional<Frame>, std::string> FrameReader::next() {
     frame.tag = loadU32(std::span(header).first<4>());
     const std::uint32_t length = loadU32(std::span(header).last<4>());
     if (length > kMaxFrameBodyBytes) {
-        return std::unexpected("frame body of " + std::to_string(length) + " bytes is longer than the limit of " +
+        return std::unexpected("frame body length " + std::to_string(length) + " is over the limit of " +
                                std::to_string(kMaxFrameBodyBytes) + " bytes");
     }
     frame.body.resize(length);

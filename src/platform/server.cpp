@@ -51,7 +51,7 @@ int badFrame(const std::string& message) {
 }
 
 std::string wrongBodySize(std::string_view name, std::size_t got, std::size_t wanted) {
-    return std::string(name) + " message with a body of " + std::to_string(got) + " bytes; it takes " +
+    return std::string(name) + " message with body length " + std::to_string(got) + "; it takes " +
            std::to_string(wanted);
 }
 
