@@ -44,8 +44,9 @@ RunSummary runAll(std::span<const CheckCase* const> cases, const TerminalSetting
         const std::string header = caseHeader(i + 1, count, check.name);
         // On a terminal the line is printed only for a skipped or failed case, whole.
         const std::string lead = terminal.is_tty ? header : std::string();
-        if (!terminal.is_tty) writeStderr(header);
+        // Before the header, so that a warning from the progress channel is not glued to it.
         progress.start(i + 1, count, check.name);
+        if (!terminal.is_tty) writeStderr(header);
         const CaseOutcome outcome = runCase(check, [&](const CaseOutcome& o) {
             progress.stop();
             if (o.skipped()) {

@@ -1,0 +1,36 @@
+// Whole reads and writes over a byte source or sink: the loops that retry short transfers
+// and EINTR, shared by the frame protocol, the progress channel and the progress display.
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <functional>
+#include <span>
+#include <sys/types.h>
+
+namespace halvo_platform {
+
+// With the meaning of ::read and ::write: a byte count, 0 at the end of input, or -1 with
+// errno set. A function rather than a descriptor, so that tests and fuzzers can feed bytes
+// from memory.
+using ReadFn = std::function<ssize_t(void* buffer, std::size_t size)>;
+using WriteFn = std::function<ssize_t(const void* data, std::size_t size)>;
+
+ReadFn descriptorReader(int fd);
+WriteFn descriptorWriter(int fd);
+
+// Writes all of `bytes`; on failure returns the errno of the write that failed.
+std::expected<void, int> writeFully(const WriteFn& write, std::span<const std::byte> bytes);
+std::expected<void, int> writeFully(int fd, std::span<const std::byte> bytes);
+
+enum class ReadStatus {
+    complete,  // the buffer was filled
+    ended,     // input ended before the first byte
+    truncated, // input ended after some but not all bytes
+    failed,    // a read failed; errno tells why
+};
+
+// Fills all of `buffer`.
+ReadStatus readFully(const ReadFn& read, std::span<std::byte> buffer);
+
+}  // namespace halvo_platform

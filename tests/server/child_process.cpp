@@ -1,0 +1,212 @@
+#include "child_process.hpp"
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <string_view>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace server_test {
+namespace {
+
+// A hung child fails the test instead of hanging the suite.
+constexpr auto kDeadline = std::chrono::seconds(60);
+
+constexpr std::array<std::string_view, 5> kControlledVariables{"TERM", "NO_COLOR", "CLICOLOR_FORCE",
+                                                               "HALVO_PROGRESS_FD", "HALVO_FIXTURE_TABLE"};
+
+std::vector<std::string> childEnvironment(const Environment& env) {
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        const std::string_view name = text.substr(0, text.find('='));
+        bool controlled = false;
+        for (const std::string_view v : kControlledVariables) controlled = controlled || name == v;
+        if (!controlled) result.emplace_back(text);
+    }
+    for (const auto& [name, value] : env) result.push_back(name + "=" + value);
+    return result;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> result;
+    for (std::string& s : strings) result.push_back(s.data());
+    result.push_back(nullptr);
+    return result;
+}
+
+struct Pipe {
+    int read = -1;
+    int write = -1;
+};
+
+Pipe makePipe() {
+    std::array<int, 2> fds{};
+    if (::pipe2(fds.data(), O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
+    return {fds[0], fds[1]};
+}
+
+void closeFd(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+// In the child, between fork and exec: only async-signal-safe calls.
+void placeDescriptor(int from, int to) {
+    if (from == to) {
+        ::fcntl(to, F_SETFD, 0);
+    } else {
+        ::dup2(from, to);
+    }
+}
+
+void waitForChild(pid_t pid, int& exit_code, int& signal) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status)) exit_code = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) signal = WTERMSIG(status);
+}
+
+int msUntil(std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+}  // namespace
+
+ChildResult runChild(const ChildSpec& spec) {
+    // The child may stop reading its input at any point; a write to it then fails with EPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::vector<std::string> args{spec.program};
+    args.insert(args.end(), spec.args.begin(), spec.args.end());
+    std::vector<std::string> env = childEnvironment(spec.env);
+    std::vector<char*> argv = pointers(args);
+    std::vector<char*> envp = pointers(env);
+
+    Pipe in = makePipe();
+    Pipe out = makePipe();
+    Pipe err = makePipe();
+    Pipe progress = spec.progress_pipe ? makePipe() : Pipe{};
+
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        placeDescriptor(in.read, 0);
+        placeDescriptor(out.write, 1);
+        placeDescriptor(err.write, 2);
+        if (spec.progress_pipe) placeDescriptor(progress.write, 3);
+        if (spec.address_space_bytes != 0) {
+            const rlimit limit{spec.address_space_bytes, spec.address_space_bytes};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    closeFd(in.read);
+    closeFd(out.write);
+    closeFd(err.write);
+    closeFd(progress.write);
+    if (spec.close_output_early) closeFd(out.read);
+    if (spec.close_progress_early) closeFd(progress.read);
+    ::fcntl(in.write, F_SETFL, O_NONBLOCK);
+
+    ChildResult result;
+    std::size_t written = 0;
+    if (spec.input.empty()) closeFd(in.write);
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    for (;;) {
+        std::vector<pollfd> polled;
+        std::vector<std::string*> sinks;
+        if (in.write >= 0) {
+            polled.push_back({in.write, POLLOUT, 0});
+            sinks.push_back(nullptr);
+        }
+        for (auto [fd, sink] : {std::pair{out.read, &result.out}, std::pair{err.read, &result.err},
+                                std::pair{progress.read, &result.progress}}) {
+            if (fd < 0) continue;
+            polled.push_back({fd, POLLIN, 0});
+            sinks.push_back(sink);
+        }
+        if (polled.empty()) break;
+        const int ready = ::poll(polled.data(), polled.size(), msUntil(deadline));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) {
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        for (std::size_t i = 0; i < polled.size(); ++i) {
+            if (polled[i].revents == 0) continue;
+            if (sinks[i] == nullptr) {
+                const ssize_t n = ::write(in.write, spec.input.data() + written, spec.input.size() - written);
+                if (n > 0) written += static_cast<std::size_t>(n);
+                if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == spec.input.size()) closeFd(in.write);
+                continue;
+            }
+            std::array<char, 65536> buffer{};
+            const ssize_t n = ::read(polled[i].fd, buffer.data(), buffer.size());
+            if (n > 0) {
+                sinks[i]->append(buffer.data(), static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                for (int* fd : {&out.read, &err.read, &progress.read}) {
+                    if (*fd == polled[i].fd) closeFd(*fd);
+                }
+            }
+        }
+    }
+    for (int* fd : {&in.write, &out.read, &err.read, &progress.read}) closeFd(*fd);
+    waitForChild(pid, result.exit_code, result.signal);
+    return result;
+}
+
+PtyResult runInPty(const std::string& program, const Environment& env, unsigned short columns) {
+    std::vector<std::string> args{program};
+    std::vector<std::string> environment = childEnvironment(env);
+    std::vector<char*> argv = pointers(args);
+    std::vector<char*> envp = pointers(environment);
+
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = columns;
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+    if (pid < 0) throw std::runtime_error("forkpty failed");
+    if (pid == 0) {
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+
+    PtyResult result;
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    for (;;) {
+        pollfd polled{master, POLLIN, 0};
+        const int ready = ::poll(&polled, 1, msUntil(deadline));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) {
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        std::array<char, 65536> buffer{};
+        const ssize_t n = ::read(master, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        // Once the child has gone and its side of the terminal is closed, reads fail with EIO.
+        if (n <= 0) break;
+        result.output.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    ::close(master);
+    waitForChild(pid, result.exit_code, result.signal);
+    return result;
+}
+
+}  // namespace server_test

@@ -1,0 +1,47 @@
+// Runs a harness executable as a child process, for black-box tests: over pipes (standard
+// input, output and error, and optionally a progress pipe on descriptor 3) or on a
+// pseudo-terminal.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace server_test {
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+struct ChildSpec {
+    std::string program{};
+    std::vector<std::string> args{};
+    // Set on top of the test's own environment, from which the terminal and harness variables
+    // (TERM, NO_COLOR, CLICOLOR_FORCE, HALVO_PROGRESS_FD, HALVO_FIXTURE_TABLE) are removed.
+    Environment env{};
+    std::string input{};                 // written to standard input, which is then closed
+    bool progress_pipe = false;          // a pipe on the child's descriptor 3
+    bool close_output_early = false;     // nobody reads standard output: writes to it fail
+    bool close_progress_early = false;   // nobody reads the progress pipe
+    std::size_t address_space_bytes = 0; // RLIMIT_AS of the child; 0 leaves it
+};
+
+struct ChildResult {
+    std::string out;
+    std::string err;
+    std::string progress;
+    int exit_code = -1;  // -1 when the child did not exit normally
+    int signal = 0;      // the signal that ended it, if one did
+};
+
+ChildResult runChild(const ChildSpec& spec);
+
+struct PtyResult {
+    std::string output;  // everything the terminal received
+    int exit_code = -1;
+    int signal = 0;
+};
+
+// Runs `program` with standard input, output and error on a pseudo-terminal `columns` wide.
+PtyResult runInPty(const std::string& program, const Environment& env, unsigned short columns = 80);
+
+}  // namespace server_test

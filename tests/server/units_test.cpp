@@ -1,0 +1,261 @@
+// In-process tests of the pieces under server mode and the terminal settings: frame reading
+// and writing over sources that split and interrupt their transfers, and the decision tables.
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/frame_io.hpp"
+#include "platform/output.hpp"
+#include "platform/progress_channel.hpp"
+#include "platform/server.hpp"
+#include "platform/terminal.hpp"
+
+namespace server_test {
+namespace {
+
+using halvo_platform::Frame;
+using halvo_platform::FrameReader;
+using halvo_platform::FrameWriter;
+
+std::vector<std::byte> bytes(std::string_view text) {
+    const auto view = std::as_bytes(std::span(text));
+    return {view.begin(), view.end()};
+}
+
+// A source over `data` that fails every other call with EINTR and otherwise hands out one
+// byte at a time; `consumed` counts what it handed out.
+struct TrickleSource {
+    std::string data;
+    std::size_t consumed = 0;
+    bool interrupt = true;
+
+    ssize_t operator()(void* buffer, std::size_t size) {
+        interrupt = !interrupt;
+        if (!interrupt) {
+            errno = EINTR;
+            return -1;
+        }
+        if (consumed == data.size() || size == 0) return 0;
+        static_cast<char*>(buffer)[0] = data[consumed];
+        ++consumed;
+        return 1;
+    }
+};
+
+TEST(FrameReader, ReadsWholeFramesFromOneByteReadsAndInterruptions) {
+    TrickleSource source{std::string("\x02\0\0\0\x04\0\0\0\x05\0\0\0" "\x01\0\0\0\0\0\0\0", 20)};
+    FrameReader reader([&](void* b, std::size_t n) { return source(b, n); });
+
+    const auto first = reader.next();
+    ASSERT_TRUE(first.has_value() && first->has_value());
+    EXPECT_EQ((*first)->tag, 2u);
+    EXPECT_EQ((*first)->body, bytes(std::string_view("\x05\0\0\0", 4)));
+
+    const auto second = reader.next();
+    ASSERT_TRUE(second.has_value() && second->has_value());
+    EXPECT_EQ((*second)->tag, 1u);
+    EXPECT_TRUE((*second)->body.empty());
+
+    const auto end = reader.next();
+    ASSERT_TRUE(end.has_value());
+    EXPECT_FALSE(end->has_value());
+}
+
+TEST(FrameReader, RefusesABodyOverTheLimitFromItsHeader) {
+    // 0x00100001 bytes, one over 1 MiB; none of the body may be read.
+    TrickleSource source{std::string("\x07\0\0\0\x01\0\x10\0", 8) + std::string(64, 'x')};
+    FrameReader reader([&](void* b, std::size_t n) { return source(b, n); });
+    const auto result = reader.next();
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error(), "frame body length 1048577 is over the limit of 1048576 bytes");
+    EXPECT_EQ(source.consumed, 8u);
+}
+
+TEST(FrameReader, ReportsAFailedRead) {
+    FrameReader reader([](void*, std::size_t) -> ssize_t {
+        errno = EIO;
+        return -1;
+    });
+    const auto result = reader.next();
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error(), "unable to read a frame: Input/output error");
+}
+
+TEST(FrameWriter, WritesTheWholeFrameThroughShortAndInterruptedWrites) {
+    std::string sink;
+    bool interrupt = true;
+    FrameWriter writer([&](const void* data, std::size_t size) -> ssize_t {
+        interrupt = !interrupt;
+        if (interrupt) {
+            errno = EINTR;
+            return -1;
+        }
+        const std::size_t n = std::min<std::size_t>(size, 3);
+        sink.append(static_cast<const char*>(data), n);
+        return static_cast<ssize_t>(n);
+    });
+    ASSERT_TRUE(writer.write(0x01020304, bytes("abcde")).has_value());
+    EXPECT_EQ(sink, std::string("\x04\x03\x02\x01\x05\0\0\0abcde", 13));
+}
+
+TEST(FrameWriter, ReturnsTheErrorOfAFailedWrite) {
+    FrameWriter broken([](const void*, std::size_t) -> ssize_t {
+        errno = EPIPE;
+        return -1;
+    });
+    EXPECT_EQ(broken.write(0, {}), std::unexpected(EPIPE));
+    // A sink that takes nothing would be retried for ever.
+    FrameWriter stuck([](const void*, std::size_t) -> ssize_t { return 0; });
+    EXPECT_EQ(stuck.write(0, {}), std::unexpected(EIO));
+}
+
+TEST(ResultFlags, BitsAndSaturatingErrorCount) {
+    using halvo_platform::CaseOutcome;
+    using halvo_platform::Error;
+    struct Row {
+        CaseOutcome outcome;
+        std::uint32_t flags;
+    };
+    const std::vector<Row> rows{
+        {{std::nullopt, false, 0}, 0},
+        {{Error::TestUnexpectedResult, false, 0}, 1},
+        {{Error::SkipTest, false, 0}, 2},
+        {{std::nullopt, true, 1}, 4 | (1 << 3)},
+        {{Error::OutOfMemory, true, 3}, (1 | 4) | (3 << 3)},
+        {{std::nullopt, false, (1u << 29) - 1}, 0xfffffff8u},
+        {{std::nullopt, false, 1u << 29}, 0xfffffff8u},
+        {{Error::TestExpectedApproxEqAbs, true, std::uint64_t{1} << 40}, 0xfffffffdu},
+    };
+    for (const Row& row : rows) EXPECT_EQ(halvo_platform::resultFlags(row.outcome), row.flags) << row.flags;
+}
+
+TEST(ProgressChannel, DescriptorNumbersAreDecimalDigitsThatFitAnInt) {
+    struct Row {
+        std::string_view text;
+        std::optional<int> fd;
+    };
+    const std::vector<Row> rows{
+        {"3", 3},    {"0", 0},    {"007", 7},          {"2147483647", 2147483647}, {"2147483648", std::nullopt},
+        {"", std::nullopt}, {"-1", std::nullopt}, {"+3", std::nullopt}, {" 3", std::nullopt}, {"3 ", std::nullopt},
+        {"0x3", std::nullopt}, {"3.0", std::nullopt},
+    };
+    for (const Row& row : rows) EXPECT_EQ(halvo_platform::parseDescriptorNumber(row.text), row.fd) << row.text;
+}
+
+TEST(TerminalSettings, EscapesAndColourFollowTheTerminalAndTheVariables) {
+    struct Row {
+        bool tty;
+        const char* term;
+        const char* no_color;
+        const char* force;
+        bool escapes;
+        bool colour;
+    };
+    const std::vector<Row> rows{
+        {true, "xterm", nullptr, nullptr, true, true},
+        {true, "dumb", nullptr, nullptr, false, false},
+        {true, "", nullptr, nullptr, false, false},
+        {true, nullptr, nullptr, nullptr, false, false},
+        {true, "xterm", "1", nullptr, true, false},
+        {true, "xterm", "", nullptr, true, true},
+        {true, "dumb", nullptr, "1", false, true},
+        {false, "xterm", nullptr, nullptr, false, false},
+        {false, nullptr, nullptr, "1", false, true},
+        {false, nullptr, nullptr, "0", false, false},
+        {false, nullptr, nullptr, "", false, false},
+        {false, nullptr, "yes", "1", false, false},
+    };
+    for (const Row& row : rows) {
+        const auto s = halvo_platform::terminalSettings(row.tty, row.term, row.no_color, row.force);
+        EXPECT_EQ(s.is_tty, row.tty);
+        EXPECT_EQ(s.escapes, row.escapes) << row.tty << " " << (row.term ? row.term : "(unset)");
+        EXPECT_EQ(s.colour, row.colour) << row.tty << " " << (row.term ? row.term : "(unset)") << " "
+                                        << (row.no_color ? row.no_color : "(unset)") << " "
+                                        << (row.force ? row.force : "(unset)");
+    }
+}
+
+TEST(Paint, OutcomeColoursOnlyWhenAsked) {
+    using halvo_platform::Outcome;
+    using halvo_platform::paint;
+    EXPECT_EQ(paint("OK", Outcome::pass, true), "\x1b[32mOK\x1b[0m");
+    EXPECT_EQ(paint("SKIP", Outcome::skip, true), "\x1b[33mSKIP\x1b[0m");
+    EXPECT_EQ(paint("FAIL (OutOfMemory)", Outcome::fail, true), "\x1b[31mFAIL (OutOfMemory)\x1b[0m");
+    EXPECT_EQ(paint("FAIL (OutOfMemory)", Outcome::fail, false), "FAIL (OutOfMemory)");
+}
+
+TEST(FitToColumns, CutsBetweenCodePoints) {
+    struct Row {
+        std::string_view text;
+        std::size_t columns;
+        std::string_view fitted;
+    };
+    const std::vector<Row> rows{
+        {"abc", 5, "abc"},
+        {"abc", 3, "abc"},
+        {"abc", 2, "ab"},
+        {"abc", 0, ""},
+        {"on S³ now", 5, "on S³"},
+        {"on S³ now", 4, "on S"},
+        {"γ(π/2)", 3, "γ(π"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(halvo_platform::fitToColumns(row.text, row.columns), row.fitted) << row.text;
+}
+
+// Standard error pointed at a pipe for the life of the object; read() collects what arrived.
+class CapturedStderr {
+public:
+    CapturedStderr() {
+        int fds[2];
+        EXPECT_EQ(::pipe2(fds, O_NONBLOCK | O_CLOEXEC), 0);
+        read_ = fds[0];
+        saved_ = ::dup(STDERR_FILENO);
+        ::dup2(fds[1], STDERR_FILENO);
+        ::close(fds[1]);
+    }
+    ~CapturedStderr() {
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        ::close(read_);
+    }
+    const std::string& read() {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(read_, buffer, sizeof buffer)) > 0;) text_.append(buffer, static_cast<std::size_t>(n));
+        return text_;
+    }
+
+private:
+    int read_ = -1;
+    int saved_ = -1;
+    std::string text_;
+};
+
+TEST(Progress, LineIsRedrawnAfterOtherOutputWhileTheCaseRuns) {
+    const std::string line = "[1/1] fixture.test.slow";
+    const std::string erase = "\r" + std::string(line.size(), ' ') + "\r";
+    CapturedStderr captured;
+    {
+        halvo_platform::Progress progress({.is_tty = true, .escapes = true, .colour = false});
+        progress.start(1, 1, "fixture.test.slow");
+        halvo_platform::writeStderr("a message\n");
+        const std::string redrawn = line + erase + "a message\n" + line;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (captured.read() != redrawn && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        progress.stop();
+        halvo_platform::writeStderr("summary\n");
+    }
+    EXPECT_EQ(captured.read(), line + erase + "a message\n" + line + erase + "summary\n");
+}
+
+}  // namespace
+}  // namespace server_test
