@@ -46,6 +46,23 @@ TEST(NewtonSchulz, RegularisedDiagonalConvergesAfterTenUpdates) {
     for (std::size_t d = 0; d < 4; ++d) EXPECT_NEAR(after_ten.get(d, d), 1.0 / (m[d] + 1e-10), 1e-15);
 }
 
+// A full, non-symmetric matrix, where operand order and the kind of division show.
+TEST(NewtonSchulz, StartValueAndOneUpdateOfAFullMatrix) {
+    const PGL4 M = PGL4::fromRowMajor({{{2, -1, 0, 3}, {1, 4, 2, 0}, {0, 5, -3, 1}, {1, 1, 1, 2}}});
+    // The transpose over the squared Frobenius norm 77: 5/77 is not 5·(1/77).
+    const PGL4 x0 = M.inverse(0.0, 0);
+    for (std::size_t row = 0; row < 4; ++row) {
+        for (std::size_t col = 0; col < 4; ++col) {
+            EXPECT_EQ(bits(x0.get(row, col)), bits(M.get(col, row) / 77.0)) << "(" << row << ", " << col << ")";
+        }
+    }
+    // One update: x·(2I − M·x), the old iterate on the left.
+    const PGL4 mx = M.mul(x0);
+    PGL4 two_i_minus_mx{};
+    for (std::size_t k = 0; k < 16; ++k) two_i_minus_mx.data[k] = (2.0 * PGL4::identity().data[k]) - mx.data[k];
+    expectSameBits(M.inverse(0.0, 1), x0.mul(two_i_minus_mx));
+}
+
 TEST(NewtonSchulz, DegenerateInputsGiveValues) {
     // A zero squared norm: 0/0 everywhere, and the NaN residual terms end the loop.
     for (const std::uint32_t max_iter : {0u, 1u, 15u}) {
