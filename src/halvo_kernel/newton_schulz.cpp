@@ -15,8 +15,9 @@ PGL4 PGL4::inverse(double delta, std::uint32_t max_iter) const {
     double norm_sq = 0.0;
     for (const double entry : m_reg.data) norm_sq = norm_sq + (entry * entry);
 
-    // mᵀ/‖m‖²_F keeps every eigenvalue of I − m·x in [0, 1), so the iteration converges.
-    // A true division per entry; a zero norm_sq gives NaNs that end the loop after one update.
+    // mᵀ/‖m‖²_F puts every eigenvalue of I − m·x in [0, 1) for a regular m, so the iteration
+    // converges; a zero singular value stays at 1 and never lets it. A true division per entry:
+    // a zero norm_sq gives NaNs, whose residual terms are passed over and end the loop at once.
     PGL4 x = mt;
     for (double& entry : x.data) entry = entry / norm_sq;
 
