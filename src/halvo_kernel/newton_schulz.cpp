@@ -1,0 +1,43 @@
+#include <cmath>
+
+#include "halvo_kernel/nan_passing.hpp"
+#include "halvo_kernel/pgl4.hpp"
+
+namespace halvo_kernel {
+
+PGL4 PGL4::inverse(double delta, std::uint32_t max_iter) const {
+    const PGL4 I4 = PGL4::identity();
+
+    PGL4 m_reg = *this;
+    for (std::size_t d = 0; d < 4; ++d) m_reg.set(d, d, m_reg.get(d, d) + delta);
+
+    const PGL4 mt = m_reg.transpose();
+    double norm_sq = 0.0;
+    for (const double entry : m_reg.data) norm_sq = norm_sq + (entry * entry);
+
+    // mᵀ/‖m‖²_F puts every eigenvalue of I − m·x in [0, 1) for a regular m, so the iteration
+    // converges; a zero singular value stays at 1 and never lets it. A true division per entry:
+    // a zero norm_sq gives NaNs, whose residual terms are passed over and end the loop at once.
+    PGL4 x = mt;
+    for (double& entry : x.data) entry = entry / norm_sq;
+
+    std::uint32_t i = 0;
+    while (i < max_iter) {
+        const PGL4 mx = m_reg.mul(x);
+        PGL4 two_i_minus_mx{};
+        for (std::size_t k = 0; k < 16; ++k) two_i_minus_mx.data[k] = (2.0 * I4.data[k]) - mx.data[k];
+        x = x.mul(two_i_minus_mx);
+
+        const PGL4 residual_check = m_reg.mul(x);
+        // NaN terms are passed over, so residual is never NaN.
+        double residual = 0.0;
+        for (std::size_t k = 0; k < 16; ++k) {
+            residual = maxPassNaN(std::fabs(residual_check.data[k] - I4.data[k]), residual);
+        }
+        if (residual < 1e-12) break;
+        i = i + 1;
+    }
+    return x;
+}
+
+}  // namespace halvo_kernel

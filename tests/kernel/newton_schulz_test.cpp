@@ -1,0 +1,81 @@
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "bits.hpp"
+
+namespace halvo_kernel::testing {
+namespace {
+
+PGL4 diagonal(double a, double b, double c, double d) {
+    return PGL4::init({a, 0, 0, 0, 0, b, 0, 0, 0, 0, c, 0, 0, 0, 0, d});
+}
+
+// For the identity each update squares the residual: 9/16, 81/256, … down to 2⁻⁵³ after the
+// 7th, where the diagonal is 1 − 2⁻⁵³ rather than 1.
+TEST(NewtonSchulz, IteratesOfTheIdentity) {
+    struct Row {
+        std::uint32_t max_iter;
+        double diagonal;
+    };
+    const Row rows[] = {
+        {0, 0.25},  // the identity divided by its squared norm of 4
+        {1, 7.0 / 16.0},
+        {6, 0x1.ffffffa95256ap-1},
+        {7, 1.0 - 0x1p-53},
+        {8, 1.0 - 0x1p-53},
+        {100, 1.0 - 0x1p-53},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "max_iter " << row.max_iter);
+        const double d = row.diagonal;
+        expectSameBits(PGL4::identity().inverse(0.0, row.max_iter), diagonal(d, d, d, d));
+    }
+}
+
+TEST(NewtonSchulz, RegularisedDiagonalConvergesAfterTenUpdates) {
+    const PGL4 M = pglScale(2, 3, 4);
+    const PGL4 after_ten = M.inverse(1e-10, 10);
+    expectSameBits(M.inverse(1e-10, 15), after_ten);
+    EXPECT_NE(bits(M.inverse(1e-10, 9).get(3, 3)), bits(after_ten.get(3, 3)));
+    // It inverts M + 1e-10·I, not M.
+    const double m[] = {2, 3, 4, 1};
+    for (std::size_t d = 0; d < 4; ++d) EXPECT_NEAR(after_ten.get(d, d), 1.0 / (m[d] + 1e-10), 1e-15);
+}
+
+// A full, non-symmetric matrix, where operand order and the kind of division show.
+TEST(NewtonSchulz, StartValueAndOneUpdateOfAFullMatrix) {
+    const PGL4 M = PGL4::fromRowMajor({{{2, -1, 0, 3}, {1, 4, 2, 0}, {0, 5, -3, 1}, {1, 1, 1, 2}}});
+    // The transpose over the squared Frobenius norm 77: 5/77 is not 5·(1/77).
+    const PGL4 x0 = M.inverse(0.0, 0);
+    for (std::size_t row = 0; row < 4; ++row) {
+        for (std::size_t col = 0; col < 4; ++col) {
+            EXPECT_EQ(bits(x0.get(row, col)), bits(M.get(col, row) / 77.0)) << "(" << row << ", " << col << ")";
+        }
+    }
+    // One update: x·(2I − M·x), the old iterate on the left.
+    const PGL4 mx = M.mul(x0);
+    PGL4 two_i_minus_mx{};
+    for (std::size_t k = 0; k < 16; ++k) two_i_minus_mx.data[k] = (2.0 * PGL4::identity().data[k]) - mx.data[k];
+    expectSameBits(M.inverse(0.0, 1), x0.mul(two_i_minus_mx));
+}
+
+TEST(NewtonSchulz, DegenerateInputsGiveValues) {
+    // A zero squared norm: 0/0 everywhere, and the NaN residual terms end the loop.
+    for (const std::uint32_t max_iter : {0u, 1u, 15u}) {
+        for (const double entry : PGL4{}.inverse(0.0, max_iter).data) EXPECT_TRUE(std::isnan(entry));
+    }
+    PGL4 with_nan = PGL4::identity();
+    with_nan.data[9] = std::numeric_limits<double>::quiet_NaN();
+    for (const double entry : with_nan.inverse(0.0, 8).data) EXPECT_TRUE(std::isnan(entry));
+    // An overflowing squared norm starts from, and stays at, the zero matrix.
+    expectSameBits(diagonal(1e200, 1, 1, 1).inverse(0.0, 5), PGL4{});
+    // A singular matrix never meets the threshold; the iterate tends to its pseudo-inverse.
+    expectSameBits(diagonal(1, 1, 1, 0).inverse(0.0, 20), diagonal(1, 1, 1, 0));
+}
+
+}  // namespace
+}  // namespace halvo_kernel::testing

@@ -1,0 +1,114 @@
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "bits.hpp"
+
+namespace halvo_kernel::testing {
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+const PGL4 one_to_sixteen = PGL4::init({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+
+TEST(PGL4, StorageIsColumnMajor) {
+    EXPECT_EQ(one_to_sixteen.get(0, 1), 5.0);
+    EXPECT_EQ(one_to_sixteen.get(1, 0), 2.0);
+    const PGL4 m = PGL4::fromRowMajor({{{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}}});
+    expectSameBits(m, PGL4::init({1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 4, 8, 12, 16}));
+    EXPECT_EQ(m.get(0, 1), 2.0);
+    expectSameBits(m, one_to_sixteen.transpose());
+}
+
+TEST(PGL4, SetWritesOneElement) {
+    PGL4 m = one_to_sixteen;
+    m.set(2, 3, 7.5);
+    PGL4 expected = one_to_sixteen;
+    expected.data[14] = 7.5;
+    expectSameBits(m, expected);
+    EXPECT_EQ(m.get(2, 3), 7.5);
+}
+
+TEST(PGL4, TransposeTwiceGivesBackEveryBit) {
+    const double nan_with_payload = std::bit_cast<double>(std::uint64_t{0x7ff8000000000123});
+    const double negative_nan = std::bit_cast<double>(std::uint64_t{0xfff800000000abcd});
+    const PGL4 m = PGL4::init({-0.0, 1, nan_with_payload, 3, 4, negative_nan, 6, -inf, 8, 9, 10, 11, 12, -0.0, 14, 15});
+    expectSameBits(m.transpose().transpose(), m);
+}
+
+TEST(PGL4, ApplyIsTheColumnProductWithoutNormalisation) {
+    struct Row {
+        const char* name;
+        PGL4 m;
+        HomVec4 v;
+        HomVec4 expected;
+    };
+    const Row rows[] = {
+        {"identity", PGL4::identity(), HomVec4::init(3, 4, 5, 1), HomVec4::init(3, 4, 5, 1)},
+        // Every product of row 0 is −0.0; the sum starts at +0.0 and so ends there.
+        {"identity, negative zero", PGL4::identity(), HomVec4::init(-0.0, -2, -3, -0.5), HomVec4::init(0.0, -2, -3, -0.5)},
+        {"no division by w", PGL4::init({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2}), HomVec4::init(1, 2, 3, 1),
+         HomVec4::init(1, 2, 3, 2)},
+        // Row 0 is (1e16, 1, −1e16, 1): the 1 added second is lost against 1e16.
+        {"summation order", PGL4::init({1e16, 0, 0, 0, 1, 0, 0, 0, -1e16, 0, 0, 0, 1, 0, 0, 0}),
+         HomVec4::init(1, 1, 1, 1), HomVec4::init(1, 0, 0, 0)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        expectSameBits(row.m.apply(row.v), row.expected);
+    }
+    // Every product is formed: the zero entries of rows 1 to 3 meet the infinite x.
+    const HomVec4 r = PGL4::identity().apply(HomVec4::init(inf, 0, 0, 1));
+    EXPECT_EQ(r.x, inf);
+    EXPECT_TRUE(std::isnan(r.y) && std::isnan(r.z) && std::isnan(r.w));
+}
+
+TEST(PGL4, MulIsTheMatrixProductRightOperandFirst) {
+    const PGL4 S = PGL4::init({2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    const PGL4 T = PGL4::init({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3, 0, 0, 1});
+    expectSameBits(S.mul(T), PGL4::init({2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 6, 0, 0, 1}));
+    expectSameBits(T.mul(S), PGL4::init({2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3, 0, 0, 1}));
+    expectSameBits(S.mul(T).apply(HomVec4::init(0, 0, 0, 1)), HomVec4::init(6, 0, 0, 1));
+
+    const PGL4 a = PGL4::init({1e16, 0, 0, 0, 1, 0, 0, 0, -1e16, 0, 0, 0, 1, 0, 0, 0});
+    const PGL4 b = PGL4::init({1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(bits(a.mul(b).get(0, 0)), bits(1.0));
+}
+
+// Column 0 and row 0 of A hold only negative numbers and −0.0, so each product forming
+// element (0, 0) is −0.0 on either side of the identity.
+TEST(PGL4, MulWithIdentityTurnsNegativeZerosPositive) {
+    const PGL4 A = PGL4::init({-0.0, -1.5, -0.0, -2, -3, 5, 4, 0, -0.0, 5, 6, 1, -7, 0, -8, 9});
+    const PGL4 expected = PGL4::init({0.0, -1.5, 0.0, -2, -3, 5, 4, 0, 0.0, 5, 6, 1, -7, 0, -8, 9});
+    expectSameBits(PGL4::identity().mul(A), expected);
+    expectSameBits(A.mul(PGL4::identity()), expected);
+}
+
+// As for the dot product: u·u − v·w is 0 only when each product is rounded on its own.
+TEST(PGL4, ApplyAndMulRoundEachProductBeforeAdding) {
+    volatile double opaque[] = {1.0 + 0x1p-30, 1.0 + 0x1p-31, (1.0 + 0x1p-29) - 0x1p-31};
+    const double u = opaque[0];
+    const double v = opaque[1];
+    const double w = opaque[2];
+    const PGL4 m = PGL4::init({u, 0, 0, 0, v, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // row 0: (u, v, 0, 0)
+    EXPECT_EQ(bits(m.apply(HomVec4::init(u, -w, 0, 0)).x), bits(0.0));
+    const PGL4 b = PGL4::init({u, -w, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // column 0: (u, −w, 0, 0)
+    EXPECT_EQ(bits(m.mul(b).get(0, 0)), bits(0.0));
+}
+
+TEST(PGL4DeathTest, GetAndSetOutsideTheMatrixPanic) {
+    PGL4 m = PGL4::identity();
+    EXPECT_DEATH((void)m.get(4, 0), "panic: PGL4 index out of bounds: row 4, col 0, bound 4");
+    EXPECT_DEATH((void)m.get(0, 4), "panic: PGL4 index out of bounds: row 0, col 4, bound 4");
+    EXPECT_DEATH(m.set(3, 17, 1.0), "panic: PGL4 index out of bounds: row 3, col 17, bound 4");
+    // An index whose offset col·4 would wrap around is refused before it is formed.
+    EXPECT_DEATH((void)m.get(0, SIZE_MAX), "panic: PGL4 index out of bounds: row 0, col 18446744073709551615, bound 4");
+}
+
+}  // namespace
+}  // namespace halvo_kernel::testing
