@@ -1,4 +1,9 @@
-// Geodesic flow on the 3-sphere.
+// Geodesic flow on the 3-sphere: great circles, tangent-space maps, the phase-space state and
+// its Runge–Kutta integration.
 #pragma once
 
-#include "halvo_kernel/halvo_kernel.hpp"
+#include "halvo_geodesic/check_cases.hpp"
+#include "halvo_geodesic/geodesic_state.hpp"
+#include "halvo_geodesic/great_circle.hpp"
+#include "halvo_geodesic/rk4.hpp"
+#include "halvo_geodesic/tangent_maps.hpp"
