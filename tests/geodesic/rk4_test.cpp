@@ -1,0 +1,243 @@
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory_resource>
+#include <new>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "expect_vectors.hpp"
+#include "halvo_geodesic/great_circle.hpp"
+#include "halvo_geodesic/rk4.hpp"
+
+namespace halvo_geodesic {
+namespace {
+
+using testing::bits;
+using testing::expectSameBits;
+
+const GeodesicState great_circle_start =
+    GeodesicState::fromHomVec4(HomVec4::init(1, 0, 0, 0), HomVec4::init(0, 1, 0, 0));
+
+// A right-hand side is a plain function, so what it sees is kept in a static record.
+struct RecordedCalls {
+    std::vector<double> times;
+};
+RecordedCalls recorded;
+
+GeodesicState recordingFreeRhs(double time, GeodesicState state) {
+    recorded.times.push_back(time);
+    return freeGeodesicRhs(time, state);
+}
+
+class Rk4 : public ::testing::Test {
+protected:
+    void SetUp() override { recorded.times.clear(); }
+};
+
+// Counts what it hands out; passes every request on.
+class CountingResource final : public std::pmr::memory_resource {
+public:
+    std::size_t allocations = 0;
+    std::size_t deallocations = 0;
+    std::vector<std::size_t> sizes;
+
+private:
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+        ++allocations;
+        sizes.push_back(bytes);
+        return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+    }
+    void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override {
+        ++deallocations;
+        std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
+    }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+};
+
+class ExhaustedResource final : public std::pmr::memory_resource {
+public:
+    std::size_t requests = 0;
+
+private:
+    void* do_allocate(std::size_t, std::size_t) override {
+        ++requests;
+        throw std::bad_alloc();
+    }
+    void do_deallocate(void*, std::size_t, std::size_t) override {}
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+};
+
+TEST(FreeGeodesicRhs, VelocityThenMinusSpeedSquaredTimesPosition) {
+    const GeodesicState state = GeodesicState::fromHomVec4(HomVec4::init(1, 0, 0, 0), HomVec4::init(0, 2, 0, 0));
+    for (const double time : {0.0, -3.0, 1e300}) {
+        const GeodesicState derivative = freeGeodesicRhs(time, state);
+        EXPECT_EQ(derivative.q, (std::array<double, 4>{0, 2, 0, 0}));
+        EXPECT_EQ(derivative.v, (std::array<double, 4>{-4, 0, 0, 0}));
+    }
+}
+
+TEST(FreeGeodesicRhs, RoundsTheSpeedSquaredLeftToRight) {
+    const GeodesicState state = GeodesicState::init({0.43, -0.31, 0.57, 0.61}, {1.1, 0.7, 0.3, 0.9});
+    const double speed_sq = (((1.1 * 1.1) + (0.7 * 0.7)) + (0.3 * 0.3)) + (0.9 * 0.9);
+    const GeodesicState derivative = freeGeodesicRhs(0.0, state);
+    expectSameBits(derivative, GeodesicState::init(state.v, {-speed_sq * 0.43, -speed_sq * -0.31,
+                                                             -speed_sq * 0.57, -speed_sq * 0.61}));
+}
+
+TEST_F(Rk4, ZeroStepsHoldOnlyTheStartAndNeverCallTheRhs) {
+    std::pmr::monotonic_buffer_resource arena;
+    for (const double t1 : {1.0, 0.0}) {  // h is then ∞, or NaN; no step uses it
+        const auto trajectory = rk4Integrate(recordingFreeRhs, 0.0, t1, great_circle_start, 0, arena);
+        ASSERT_TRUE(trajectory.has_value());
+        ASSERT_EQ(trajectory->size(), 1u);
+        expectSameBits((*trajectory)[0], great_circle_start);
+    }
+    EXPECT_TRUE(recorded.times.empty());
+}
+
+TEST_F(Rk4, OneStepIsOneRk4StepOverTheWholeInterval) {
+    std::pmr::monotonic_buffer_resource arena;
+    const auto trajectory = rk4Integrate(recordingFreeRhs, 0.25, 1.5, great_circle_start, 1, arena);
+    ASSERT_TRUE(trajectory.has_value());
+    ASSERT_EQ(trajectory->size(), 2u);
+    expectSameBits((*trajectory)[0], great_circle_start);
+    expectSameBits((*trajectory)[1], rk4Step(freeGeodesicRhs, 0.25, great_circle_start, 1.5 - 0.25));
+    EXPECT_EQ(recorded.times, (std::vector<double>{0.25, 0.25 + (0.5 * 1.25), 0.25 + (0.5 * 1.25), 0.25 + 1.25}));
+}
+
+TEST_F(Rk4, EqualEndsKeepTheStart) {
+    std::pmr::monotonic_buffer_resource arena;
+    const auto trajectory = rk4Integrate(recordingFreeRhs, 2.0, 2.0, great_circle_start, 5, arena);
+    ASSERT_TRUE(trajectory.has_value());
+    ASSERT_EQ(trajectory->size(), 6u);
+    for (const GeodesicState& state : *trajectory) expectSameBits(state, great_circle_start);
+    EXPECT_EQ(recorded.times, std::vector<double>(20, 2.0));
+}
+
+TEST_F(Rk4, BackwardsIntervalStepsBackInTime) {
+    std::pmr::monotonic_buffer_resource arena;
+    const auto trajectory = rk4Integrate(recordingFreeRhs, 1.0, 0.0, great_circle_start, 4, arena);
+    ASSERT_TRUE(trajectory.has_value());
+    ASSERT_EQ(recorded.times.size(), 16u);
+    EXPECT_EQ(recorded.times.front(), 1.0);
+    for (std::size_t i = 4; i < recorded.times.size(); i += 4) {
+        EXPECT_LT(recorded.times[i], recorded.times[i - 4]) << "step " << (i / 4);
+    }
+    // Backwards from γ(0) by 1 is near γ(−1), within what four coarse steps reach.
+    const HomVec4 end = trajectory->back().pos();
+    EXPECT_NEAR(end.x, std::cos(-1.0), 1e-3);
+    EXPECT_NEAR(end.y, std::sin(-1.0), 1e-3);
+}
+
+TEST_F(Rk4, StageTimesFollowTheRepeatedSumOfSteps) {
+    std::pmr::monotonic_buffer_resource arena;
+    const double t1 = 0.7853981633974483;
+    const std::uint32_t n_steps = 100;
+    ASSERT_TRUE(rk4Integrate(recordingFreeRhs, 0.0, t1, great_circle_start, n_steps, arena).has_value());
+    ASSERT_EQ(recorded.times.size(), 4u * n_steps);
+
+    const double h = t1 / 100.0;
+    double t = 0.0;
+    for (std::uint32_t step = 0; step < n_steps; ++step) {
+        const std::size_t first = 4u * step;
+        EXPECT_EQ(bits(recorded.times[first]), bits(t)) << "step " << step;
+        EXPECT_EQ(bits(recorded.times[first + 1]), bits(t + (0.5 * h))) << "step " << step;
+        EXPECT_EQ(bits(recorded.times[first + 2]), bits(t + (0.5 * h))) << "step " << step;
+        EXPECT_EQ(bits(recorded.times[first + 3]), bits(t + h)) << "step " << step;
+        t = t + h;
+    }
+    // The last step starts at 99 additions of h, which lie below the single product 99·h.
+    EXPECT_LT(recorded.times[4u * 99], 99.0 * h);
+    EXPECT_NEAR(recorded.times[4u * 99], 99.0 * h, 2e-15);
+}
+
+// Stage derivatives handed out in call order, in q.x only; the state is ignored.
+std::array<double, 4> stage_values;
+std::size_t stage_call = 0;
+
+GeodesicState stagedRhs(double, GeodesicState) {
+    const double value = stage_values[stage_call % 4];
+    ++stage_call;
+    return GeodesicState::init({value, 0, 0, 0}, {0, 0, 0, 0});
+}
+
+struct StepRow {
+    const char* what;
+    std::array<double, 4> k;
+    double h;
+    double expected;  // y.q.x after one step from 0
+};
+
+TEST(Rk4Step, CombinesTheStagesInPairsAndDividesTheStepBySix) {
+    const std::vector<StepRow> rows = {
+        // (k1 + 2·k2) + (2·k3 + k4) = 1 + 2⁻⁵²; summed left to right it would round to 1.
+        {"pairs summed first", {1.0, 0.0, 0x1p-54, 0x1p-53}, 6.0, 1.0 + 0x1p-52},
+        // h / 6 = 0x1.5bf0a8b145769p-6 here; h times a rounded 1/6 is one bit lower.
+        {"true division by 6", {1.0, 0.0, 0.0, 0.0}, 0.1274, 0.1274 / 6.0},
+    };
+    ASSERT_NE(bits(0.1274 / 6.0), bits(0.1274 * (1.0 / 6.0)));
+    for (const StepRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        stage_values = row.k;
+        stage_call = 0;
+        const GeodesicState y = rk4Step(stagedRhs, 0.0, GeodesicState::init({0, 0, 0, 0}, {0, 0, 0, 0}), row.h);
+        EXPECT_EQ(stage_call, 4u);
+        EXPECT_EQ(bits(y.q[0]), bits(row.expected));
+    }
+}
+
+TEST(Rk4Integrate, MakesOneAllocationOfTheWholeTrajectoryFromTheGivenResource) {
+    for (const std::uint32_t n_steps : {0u, 1u, 100u}) {
+        CountingResource counting;
+        {
+            const auto trajectory = rk4Integrate(freeGeodesicRhs, 0.0, 1.0, great_circle_start, n_steps, counting);
+            ASSERT_TRUE(trajectory.has_value());
+            EXPECT_EQ(trajectory->size(), std::size_t{n_steps} + 1);
+            EXPECT_EQ(trajectory->get_allocator().resource(), &counting);
+            EXPECT_EQ(counting.allocations, 1u) << "n_steps = " << n_steps;
+            EXPECT_EQ(counting.sizes, (std::vector<std::size_t>{(std::size_t{n_steps} + 1) * sizeof(GeodesicState)}));
+            EXPECT_EQ(counting.deallocations, 0u);
+        }
+        EXPECT_EQ(counting.deallocations, 1u) << "the caller frees it";
+    }
+}
+
+TEST_F(Rk4, FailedAllocationIsOutOfMemoryBeforeAnyStep) {
+    ExhaustedResource exhausted;
+    const auto trajectory = rk4Integrate(recordingFreeRhs, 0.0, 1.0, great_circle_start, 100, exhausted);
+    ASSERT_FALSE(trajectory.has_value());
+    EXPECT_EQ(trajectory.error(), Error::OutOfMemory);
+    EXPECT_EQ(exhausted.requests, 1u);
+    EXPECT_TRUE(recorded.times.empty());
+}
+
+TEST_F(Rk4, LargestStepCountIsRefusedWithoutAllocating) {
+    // Its count n_steps + 1 does not fit 32 bits; it must not wrap to an empty trajectory.
+    CountingResource counting;
+    const auto trajectory = rk4Integrate(recordingFreeRhs, 0.0, 1.0, great_circle_start, 4294967295u, counting);
+    ASSERT_FALSE(trajectory.has_value());
+    EXPECT_EQ(trajectory.error(), Error::OutOfMemory);
+    EXPECT_EQ(counting.allocations, 0u);
+    EXPECT_TRUE(recorded.times.empty());
+}
+
+TEST(Rk4Integrate, FollowsTheGreatCircleWithoutRenormalising) {
+    std::pmr::monotonic_buffer_resource arena;
+    const auto trajectory = rk4Integrate(freeGeodesicRhs, 0.0, 0.7853981633974483, great_circle_start, 100, arena);
+    ASSERT_TRUE(trajectory.has_value());
+    ASSERT_EQ(trajectory->size(), 101u);
+    const HomVec4 end = trajectory->back().pos();
+    const HomVec4 exact = geodesicExact(HomVec4::init(1, 0, 0, 0), HomVec4::init(0, 1, 0, 0), 0.7853981633974483);
+    EXPECT_NEAR(end.x, exact.x, 1e-10);
+    EXPECT_NEAR(end.y, exact.y, 1e-11);
+    EXPECT_EQ(end.z, 0.0);
+    EXPECT_EQ(end.w, 0.0);
+    // Nothing pulls the state back: |q| drifts above 1 and |v| below it.
+    EXPECT_GT(end.norm(), 1.0 + 1e-11);
+    EXPECT_LT(trajectory->back().vel().norm(), 1.0 - 1e-11);
+}
+
+}  // namespace
+}  // namespace halvo_geodesic
