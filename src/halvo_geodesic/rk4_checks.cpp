@@ -16,11 +16,7 @@ HALVO_CHECK_CASE(rk4VsExactSolution, "halvo_geodesic.test.Geodesic: RK4 vs exact
     // Releasing the arena on every way out of the case frees the trajectory with it.
     std::pmr::monotonic_buffer_resource arena{&halvo_platform::testAllocator()};
     const auto trajectory = rk4Integrate(freeGeodesicRhs, 0.0, 0.7853981633974483, y0, n_steps, arena);
-    // Passed up by hand: HALVO_TRY would copy the whole trajectory out of the arena.
-    if (!trajectory) {
-        halvo_platform::noteErrorReturn();
-        return std::unexpected(trajectory.error());
-    }
+    HALVO_TRY(trajectory);
 
     const GeodesicState rk4_result = (*trajectory)[n_steps];
     const HomVec4 exact_result = geodesicExact(p, v, 0.7853981633974483);
