@@ -8,17 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "halvo_geodesic/halvo_geodesic.hpp"
+#include "homvec4_bits.hpp"
 
 namespace halvo_geodesic::testing {
 
-inline std::uint64_t bits(double d) { return std::bit_cast<std::uint64_t>(d); }
-
-inline void expectSameBits(HomVec4 actual, HomVec4 expected) {
-    EXPECT_EQ(bits(actual.x), bits(expected.x)) << "x: " << actual.x << " vs " << expected.x;
-    EXPECT_EQ(bits(actual.y), bits(expected.y)) << "y: " << actual.y << " vs " << expected.y;
-    EXPECT_EQ(bits(actual.z), bits(expected.z)) << "z: " << actual.z << " vs " << expected.z;
-    EXPECT_EQ(bits(actual.w), bits(expected.w)) << "w: " << actual.w << " vs " << expected.w;
-}
+using halvo_test::bits;
+using halvo_test::expectSameBits;
 
 inline void expectSameBits(GeodesicState actual, GeodesicState expected) {
     {
