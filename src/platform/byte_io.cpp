@@ -13,19 +13,19 @@ WriteFn descriptorWriter(int fd) {
     return [fd](const void* data, std::size_t size) { return ::write(fd, data, size); };
 }
 
-std::expected<void, int> writeFully(const WriteFn& write, std::span<const std::byte> bytes) {
+int writeFully(const WriteFn& write, std::span<const std::byte> bytes) {
     while (!bytes.empty()) {
         const ssize_t n = write(bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::unexpected(errno);
+        if (n < 0) return errno;
         // A write that moves nothing would loop for ever.
-        if (n == 0) return std::unexpected(EIO);
+        if (n == 0) return EIO;
         bytes = bytes.subspan(static_cast<std::size_t>(n));
     }
-    return {};
+    return 0;
 }
 
-std::expected<void, int> writeFully(int fd, std::span<const std::byte> bytes) {
+int writeFully(int fd, std::span<const std::byte> bytes) {
     return writeFully(descriptorWriter(fd), bytes);
 }
 

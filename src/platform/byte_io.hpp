@@ -1,9 +1,11 @@
 // Whole reads and writes over a byte source or sink: the loops that retry short transfers
 // and EINTR, shared by the frame protocol, the progress channel and the progress display.
+//
+// Free of <expected>: the fuzz target builds the frame code over this with a clang whose
+// standard library lacks it.
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <functional>
 #include <span>
 #include <sys/types.h>
@@ -19,9 +21,9 @@ using WriteFn = std::function<ssize_t(const void* data, std::size_t size)>;
 ReadFn descriptorReader(int fd);
 WriteFn descriptorWriter(int fd);
 
-// Writes all of `bytes`; on failure returns the errno of the write that failed.
-std::expected<void, int> writeFully(const WriteFn& write, std::span<const std::byte> bytes);
-std::expected<void, int> writeFully(int fd, std::span<const std::byte> bytes);
+// Writes all of `bytes`. Returns 0, or the errno of the write that failed.
+int writeFully(const WriteFn& write, std::span<const std::byte> bytes);
+int writeFully(int fd, std::span<const std::byte> bytes);
 
 enum class ReadStatus {
     complete,  // the buffer was filled

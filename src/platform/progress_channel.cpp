@@ -55,8 +55,8 @@ void ProgressChannel::caseStarted(std::size_t position, std::size_t count, std::
     std::string line = std::to_string(position) + "/" + std::to_string(count) + " ";
     line += name;
     line += '\n';
-    if (const auto written = writeFully(fd_, std::as_bytes(std::span(line))); !written) {
-        warn("progress reports to descriptor " + std::to_string(fd_) + " stopped: " + std::strerror(written.error()));
+    if (const int error = writeFully(fd_, std::as_bytes(std::span(line))); error != 0) {
+        warn("progress reports to descriptor " + std::to_string(fd_) + " stopped: " + std::strerror(error));
         fd_ = -1;
     }
 }

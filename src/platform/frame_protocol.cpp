@@ -1,0 +1,67 @@
+#include "platform/frame_protocol.hpp"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+namespace halvo_platform {
+namespace {
+
+FrameRead badFrame(std::string message) { return {FrameStatus::bad, {}, std::move(message)}; }
+
+FrameRead truncated() { return badFrame("unexpected end of input inside a frame"); }
+
+FrameRead readFailure() { return badFrame(std::string("unable to read a frame: ") + std::strerror(errno)); }
+
+}  // namespace
+
+void appendU32(std::vector<std::byte>& out, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::byte>((value >> shift) & 0xffu));
+}
+
+std::uint32_t loadU32(std::span<const std::byte, 4> bytes) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | std::to_integer<std::uint32_t>(bytes[static_cast<std::size_t>(i)]);
+    return value;
+}
+
+std::vector<std::byte> encodeFrame(std::uint32_t tag, std::span<const std::byte> body) {
+    std::vector<std::byte> frame;
+    frame.reserve(kFrameHeaderBytes + body.size());
+    appendU32(frame, tag);
+    appendU32(frame, static_cast<std::uint32_t>(body.size()));
+    frame.insert(frame.end(), body.begin(), body.end());
+    return frame;
+}
+
+FrameRead readFrame(const ReadFn& read) {
+    std::array<std::byte, kFrameHeaderBytes> header{};
+    switch (readFully(read, header)) {
+        case ReadStatus::complete: break;
+        case ReadStatus::ended: return {};
+        case ReadStatus::truncated: return truncated();
+        case ReadStatus::failed: return readFailure();
+    }
+    FrameRead result{FrameStatus::frame, {}, {}};
+    result.frame.tag = loadU32(std::span(header).first<4>());
+    const std::uint32_t length = loadU32(std::span(header).last<4>());
+    if (length > kMaxFrameBodyBytes) {
+        return badFrame("frame body length " + std::to_string(length) + " is over the limit of " +
+                        std::to_string(kMaxFrameBodyBytes) + " bytes");
+    }
+    result.frame.body.resize(length);
+    switch (readFully(read, result.frame.body)) {
+        case ReadStatus::complete: return result;
+        case ReadStatus::ended:
+        case ReadStatus::truncated: return truncated();
+        case ReadStatus::failed: return readFailure();
+    }
+    return readFailure();
+}
+
+int writeFrame(const WriteFn& write, std::uint32_t tag, std::span<const std::byte> body) {
+    return writeFully(write, encodeFrame(tag, body));
+}
+
+}  // namespace halvo_platform
