@@ -229,11 +229,18 @@ TEST(ServerMode, MalformedFramesGetAMessageAndStatusOne) {
         Row{"index one past the last", runTestFrame(6), "run_test index 6 is out of range: there are 6 cases\n"},
         Row{"largest index", runTestFrame(0xffffffff), "run_test index 4294967295 is out of range: there are 6 cases\n"},
     };
+    // The address sanitizer reserves terabytes of shadow memory, so its build runs unlimited and
+    // relies on its own allocator's checks instead.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr std::size_t address_space_limit = 0;
+#else
+    constexpr std::size_t address_space_limit = 512u * 1024u * 1024u;
+#endif
     for (const Row& row : rows) {
         const ChildResult r = runChild({.program = HARNESS_FIXTURE_PATH,
                                         .args = {"--listen=-"},
                                         .input = row.input,
-                                        .address_space_bytes = 512u * 1024u * 1024u});
+                                        .address_space_bytes = address_space_limit});
         EXPECT_EQ(r.signal, 0) << row.what;
         EXPECT_EQ(r.exit_code, 1) << row.what;
         EXPECT_EQ(r.err, row.message) << row.what;
