@@ -18,7 +18,7 @@ const std::string kFixture = HALVO_FIXTURE_PATH;
 std::string tail(const std::string& s, std::size_t n) { return s.size() < n ? s : s.substr(s.size() - n); }
 
 TEST(HarnessReport, MixedTableLineByLine) {
-    const auto child = runChild(kFixture, {});
+    const auto child = runChild({.program = kFixture});
     const auto report = parseReport(child.err);
     const std::vector<std::string> expected = {
         "1/6 fixture.test.passes...OK",
@@ -38,7 +38,7 @@ TEST(HarnessReport, MixedTableLineByLine) {
         "1 tests leaked memory.",
     };
     EXPECT_EQ(report.outline, expected) << child.err;
-    EXPECT_EQ(child.exit_status, 1);
+    EXPECT_EQ(child.exit_code, 1);
     ASSERT_EQ(report.traces.size(), 3u);
 
     // The error return trace: where the assertion made the error, then where the case passed it up.
@@ -67,14 +67,14 @@ TEST(HarnessReport, SummaryVariantsAndExitStatus) {
         {"skipping", "2/2 fixture.test.skips...SKIP\n1 passed; 1 skipped; 0 failed.\n", 0},
     };
     for (const SummaryRow& row : rows) {
-        const auto child = runChild(kFixture, {}, {std::string("HALVO_FIXTURE_TABLE=") + row.table});
+        const auto child = runChild({.program = kFixture, .env = {{"HALVO_FIXTURE_TABLE", row.table}}});
         EXPECT_EQ(tail(child.err, row.summary.size()), row.summary) << row.table;
-        EXPECT_EQ(child.exit_status, row.exit_status) << row.table;
+        EXPECT_EQ(child.exit_code, row.exit_status) << row.table;
     }
 }
 
 TEST(HarnessReport, PanicAbortsWithMessageAndTraceAndNoSummary) {
-    const auto child = runChild(kFixture, {}, {"HALVO_FIXTURE_TABLE=panicking"});
+    const auto child = runChild({.program = kFixture, .env = {{"HALVO_FIXTURE_TABLE", "panicking"}}});
     EXPECT_EQ(child.signal, SIGABRT);
     const auto report = parseReport(child.err);
     ASSERT_GE(report.outline.size(), 3u) << child.err;
@@ -97,9 +97,9 @@ TEST(HarnessCommandLine, BadArgumentsStopWithTheirMessageAndNoSummary) {
         {{"--listen=-", std::string(4096, 'y')}, "unable to parse command line args\n"},
     };
     for (const Row& row : rows) {
-        const auto child = runChild(kFixture, row.args, {"HALVO_FIXTURE_TABLE=passing"});
+        const auto child = runChild({.program = kFixture, .args = row.args, .env = {{"HALVO_FIXTURE_TABLE", "passing"}}});
         EXPECT_EQ(child.err, row.message);
-        EXPECT_NE(child.exit_status, 0);
+        EXPECT_NE(child.exit_code, 0);
         EXPECT_EQ(child.signal, 0);
     }
 }
@@ -121,7 +121,7 @@ TEST(FaultHandler, PrintsOneLineAndTheTraceFromTheFaultThenAborts) {
          "    volatile int quotient = dividend / zero;"},
     };
     for (const Row& row : rows) {
-        const auto child = runChild(kFixture, {}, {std::string("HALVO_FIXTURE_TABLE=") + row.table});
+        const auto child = runChild({.program = kFixture, .env = {{"HALVO_FIXTURE_TABLE", row.table}}});
         EXPECT_EQ(child.signal, SIGABRT) << row.table;
         const auto report = parseReport(child.err);
         const std::vector<std::string> expected = {row.line, "<trace>"};
@@ -130,12 +130,12 @@ TEST(FaultHandler, PrintsOneLineAndTheTraceFromTheFaultThenAborts) {
         EXPECT_EQ(report.traces[0].front().source, row.source) << child.err;
     }
     // The address is the faulting one: a write through null faults at 0.
-    const auto child = runChild(kFixture, {}, {"HALVO_FIXTURE_TABLE=segfault"});
+    const auto child = runChild({.program = kFixture, .env = {{"HALVO_FIXTURE_TABLE", "segfault"}}});
     EXPECT_NE(child.err.find("Segmentation fault at address 0x0\n"), std::string::npos) << child.err;
 }
 
 TEST(StackTrace, StrippedExecutablePrintsAddressesOnly) {
-    const auto child = runChild(HALVO_STRIPPED_FIXTURE_PATH, {}, {"HALVO_FIXTURE_TABLE=mixed"});
+    const auto child = runChild({.program = HALVO_STRIPPED_FIXTURE_PATH});
     const auto report = parseReport(child.err);
     ASSERT_EQ(report.traces.size(), 3u) << child.err;
     for (const auto& trace : report.traces) {

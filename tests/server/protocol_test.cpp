@@ -10,6 +10,8 @@
 #include "frames.hpp"
 
 namespace server_test {
+
+using namespace halvo_test;
 namespace {
 
 const std::string kVersion = std::string("halvo ") + HALVO_PROJECT_VERSION + " (g++ " __VERSION__ ")";

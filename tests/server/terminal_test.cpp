@@ -11,6 +11,8 @@
 #include "child_process.hpp"
 
 namespace server_test {
+
+using namespace halvo_test;
 namespace {
 
 // What a terminal shows once `output` is written to it: carriage returns, line feeds and

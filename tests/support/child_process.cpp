@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace server_test {
+namespace halvo_test {
 namespace {
 
 // A hung child fails the test instead of hanging the suite.
@@ -209,4 +209,4 @@ PtyResult runInPty(const std::string& program, const Environment& env, unsigned 
     return result;
 }
 
-}  // namespace server_test
+}  // namespace halvo_test

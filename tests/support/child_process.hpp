@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace server_test {
+namespace halvo_test {
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
@@ -44,4 +44,4 @@ struct PtyResult {
 // Runs `program` with standard input, output and error on a pseudo-terminal `columns` wide.
 PtyResult runInPty(const std::string& program, const Environment& env, unsigned short columns = 80);
 
-}  // namespace server_test
+}  // namespace halvo_test
