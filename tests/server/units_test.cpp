@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/frame_io.hpp"
+#include "platform/frame_protocol.hpp"
 #include "platform/output.hpp"
 #include "platform/progress_channel.hpp"
 #include "platform/server.hpp"
@@ -21,9 +21,11 @@
 namespace server_test {
 namespace {
 
-using halvo_platform::Frame;
-using halvo_platform::FrameReader;
-using halvo_platform::FrameWriter;
+using halvo_platform::FrameStatus;
+using halvo_platform::ReadFn;
+using halvo_platform::readFrame;
+using halvo_platform::WriteFn;
+using halvo_platform::writeFrame;
 
 std::vector<std::byte> bytes(std::string_view text) {
     const auto view = std::as_bytes(std::span(text));
@@ -52,47 +54,43 @@ struct TrickleSource {
 
 TEST(FrameReader, ReadsWholeFramesFromOneByteReadsAndInterruptions) {
     TrickleSource source{std::string("\x02\0\0\0\x04\0\0\0\x05\0\0\0" "\x01\0\0\0\0\0\0\0", 20)};
-    FrameReader reader([&](void* b, std::size_t n) { return source(b, n); });
+    const ReadFn read = [&](void* b, std::size_t n) { return source(b, n); };
 
-    const auto first = reader.next();
-    ASSERT_TRUE(first.has_value() && first->has_value());
-    EXPECT_EQ((*first)->tag, 2u);
-    EXPECT_EQ((*first)->body, bytes(std::string_view("\x05\0\0\0", 4)));
+    const auto first = readFrame(read);
+    ASSERT_EQ(first.status, FrameStatus::frame);
+    EXPECT_EQ(first.frame.tag, 2u);
+    EXPECT_EQ(first.frame.body, bytes(std::string_view("\x05\0\0\0", 4)));
 
-    const auto second = reader.next();
-    ASSERT_TRUE(second.has_value() && second->has_value());
-    EXPECT_EQ((*second)->tag, 1u);
-    EXPECT_TRUE((*second)->body.empty());
+    const auto second = readFrame(read);
+    ASSERT_EQ(second.status, FrameStatus::frame);
+    EXPECT_EQ(second.frame.tag, 1u);
+    EXPECT_TRUE(second.frame.body.empty());
 
-    const auto end = reader.next();
-    ASSERT_TRUE(end.has_value());
-    EXPECT_FALSE(end->has_value());
+    EXPECT_EQ(readFrame(read).status, FrameStatus::ended);
 }
 
 TEST(FrameReader, RefusesABodyOverTheLimitFromItsHeader) {
     // 0x00100001 bytes, one over 1 MiB; none of the body may be read.
     TrickleSource source{std::string("\x07\0\0\0\x01\0\x10\0", 8) + std::string(64, 'x')};
-    FrameReader reader([&](void* b, std::size_t n) { return source(b, n); });
-    const auto result = reader.next();
-    ASSERT_FALSE(result.has_value());
-    EXPECT_EQ(result.error(), "frame body length 1048577 is over the limit of 1048576 bytes");
+    const auto result = readFrame([&](void* b, std::size_t n) { return source(b, n); });
+    ASSERT_EQ(result.status, FrameStatus::bad);
+    EXPECT_EQ(result.message, "frame body length 1048577 is over the limit of 1048576 bytes");
     EXPECT_EQ(source.consumed, 8u);
 }
 
 TEST(FrameReader, ReportsAFailedRead) {
-    FrameReader reader([](void*, std::size_t) -> ssize_t {
+    const auto result = readFrame([](void*, std::size_t) -> ssize_t {
         errno = EIO;
         return -1;
     });
-    const auto result = reader.next();
-    ASSERT_FALSE(result.has_value());
-    EXPECT_EQ(result.error(), "unable to read a frame: Input/output error");
+    ASSERT_EQ(result.status, FrameStatus::bad);
+    EXPECT_EQ(result.message, "unable to read a frame: Input/output error");
 }
 
 TEST(FrameWriter, WritesTheWholeFrameThroughShortAndInterruptedWrites) {
     std::string sink;
     bool interrupt = true;
-    FrameWriter writer([&](const void* data, std::size_t size) -> ssize_t {
+    const WriteFn write = [&](const void* data, std::size_t size) -> ssize_t {
         interrupt = !interrupt;
         if (interrupt) {
             errno = EINTR;
@@ -101,20 +99,20 @@ TEST(FrameWriter, WritesTheWholeFrameThroughShortAndInterruptedWrites) {
         const std::size_t n = std::min<std::size_t>(size, 3);
         sink.append(static_cast<const char*>(data), n);
         return static_cast<ssize_t>(n);
-    });
-    ASSERT_TRUE(writer.write(0x01020304, bytes("abcde")).has_value());
+    };
+    ASSERT_EQ(writeFrame(write, 0x01020304, bytes("abcde")), 0);
     EXPECT_EQ(sink, std::string("\x04\x03\x02\x01\x05\0\0\0abcde", 13));
 }
 
 TEST(FrameWriter, ReturnsTheErrorOfAFailedWrite) {
-    FrameWriter broken([](const void*, std::size_t) -> ssize_t {
+    const WriteFn broken = [](const void*, std::size_t) -> ssize_t {
         errno = EPIPE;
         return -1;
-    });
-    EXPECT_EQ(broken.write(0, {}), std::unexpected(EPIPE));
+    };
+    EXPECT_EQ(writeFrame(broken, 0, {}), EPIPE);
     // A sink that takes nothing would be retried for ever.
-    FrameWriter stuck([](const void*, std::size_t) -> ssize_t { return 0; });
-    EXPECT_EQ(stuck.write(0, {}), std::unexpected(EIO));
+    const WriteFn stuck = [](const void*, std::size_t) -> ssize_t { return 0; };
+    EXPECT_EQ(writeFrame(stuck, 0, {}), EIO);
 }
 
 TEST(ResultFlags, BitsAndSaturatingErrorCount) {
