@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "halvo_kernel/f64x2.hpp"
+
 namespace halvo_kernel {
 
 double HomVec4::norm() const { return std::sqrt(dot(*this)); }
@@ -10,7 +12,10 @@ HomVec4 HomVec4::normalize() const {
     const double n = norm();
     // Below the zero bound: the unit vector of the origin, not the zero vector. NaN passes on.
     if (n < 1e-15) return init(0.0, 0.0, 0.0, 1.0);
-    return init(x / n, y / n, z / n, w / n);
+    // Two lane-wise true divisions, each lane the scalar quotient: never a product with 1/n.
+    const detail::F64x2 xy = detail::F64x2{x, y} / detail::splat(n);
+    const detail::F64x2 zw = detail::F64x2{z, w} / detail::splat(n);
+    return init(xy[0], xy[1], zw[0], zw[1]);
 }
 
 std::array<double, 3> HomVec4::cartesian3() const {

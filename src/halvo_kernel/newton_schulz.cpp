@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "halvo_kernel/matrix_product.hpp"
 #include "halvo_kernel/nan_passing.hpp"
 #include "halvo_kernel/pgl4.hpp"
 
@@ -21,14 +22,18 @@ PGL4 PGL4::inverse(double delta, std::uint32_t max_iter) const {
     PGL4 x = mt;
     for (double& entry : x.data) entry = entry / norm_sq;
 
+    if (max_iter == 0) return x;  // no update: the start value
+
+    // The residual product of one update, m_reg·x with the new x, is the mx the next update
+    // starts from: the same product of the same operands, so it is formed once.
+    PGL4 mx = detail::product(m_reg, x);
     std::uint32_t i = 0;
     while (i < max_iter) {
-        const PGL4 mx = m_reg.mul(x);
         PGL4 two_i_minus_mx{};
         for (std::size_t k = 0; k < 16; ++k) two_i_minus_mx.data[k] = (2.0 * I4.data[k]) - mx.data[k];
-        x = x.mul(two_i_minus_mx);
+        x = detail::product(x, two_i_minus_mx);
 
-        const PGL4 residual_check = m_reg.mul(x);
+        const PGL4 residual_check = detail::product(m_reg, x);
         // NaN terms are passed over, so residual is never NaN.
         double residual = 0.0;
         for (std::size_t k = 0; k < 16; ++k) {
@@ -36,6 +41,7 @@ PGL4 PGL4::inverse(double delta, std::uint32_t max_iter) const {
         }
         if (residual < 1e-12) break;
         i = i + 1;
+        mx = residual_check;
     }
     return x;
 }
