@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "halvo_kernel/matrix_product.hpp"
 #include "pool.hpp"
 
 namespace halvo_bench {
@@ -41,6 +42,15 @@ struct Ours {
     static Matrix inverse(const Matrix& m) { return m.inverse(INVERSE_DELTA, INVERSE_MAX_ITER); }
     static Vector normalize(Vector v) { return v.normalize(); }
     static double distance(Vector a, Vector b) { return halvo_kernel::fsDistance(a, b); }
+};
+
+// Our apply and mul kernels compiled into the caller, as the peers are: the difference to Ours is
+// what the call costs (the operands and the result pass through memory).
+struct OursInlined : Ours {
+    static constexpr const char* name = "ours-inlined";
+
+    static Vector apply(const Matrix& m, Vector v) { return halvo_kernel::detail::product(m, v); }
+    static Matrix mul(const Matrix& a, const Matrix& b) { return halvo_kernel::detail::product(a, b); }
 };
 
 struct EigenPeer {

@@ -51,8 +51,10 @@ void add(const std::string& kernel, const char* mode, const char* impl, F body) 
     benchmark::RegisterBenchmark(name.c_str(), body)->Unit(benchmark::kNanosecond);
 }
 
+enum class Kernels { ProductsOnly, All };
+
 template <class Impl>
-void registerImplementation(const Pool& pool) {
+void registerImplementation(const Pool& pool, Kernels kernels) {
     using Matrix = typename Impl::Matrix;
     using Vector = typename Impl::Vector;
     static Data<Impl> d(pool);
@@ -70,6 +72,8 @@ void registerImplementation(const Pool& pool) {
     add("PGL4.mul", "latency", impl, [](benchmark::State& s) {
         runChain(s, d.matrices[0], [](const Matrix& m) { return Impl::mul(d.rotation, m); });
     });
+    if (kernels == Kernels::ProductsOnly) return;
+
     add("PGL4.det", "throughput", impl, [](benchmark::State& s) {
         runBatch(s, DET_BATCH, [](std::size_t i) { d.scalar_out[i] = Impl::det(d.matrices[i]); });
     });
@@ -107,9 +111,10 @@ void registerImplementation(const Pool& pool) {
 }  // namespace
 
 void registerKernelBenchmarks(const Pool& pool) {
-    registerImplementation<Ours>(pool);
-    registerImplementation<EigenPeer>(pool);
-    registerImplementation<GlmPeer>(pool);
+    registerImplementation<Ours>(pool, Kernels::All);
+    registerImplementation<OursInlined>(pool, Kernels::ProductsOnly);
+    registerImplementation<EigenPeer>(pool, Kernels::All);
+    registerImplementation<GlmPeer>(pool, Kernels::All);
 }
 
 }  // namespace halvo_bench

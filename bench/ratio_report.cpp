@@ -44,8 +44,8 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
 void RatioReporter::Finalize() {
     std::ostream& out = GetOutputStream();
     out << "\nPer operation, at " << formatted("%.3f", cycles_per_ns_) << " cycles/ns (calibration loop):\n\n";
-    out << "| kernel / mode | ours ns | ours cycles | Eigen ns | glm ns | Odeint ns | ours / best peer |\n";
-    out << "|---|---:|---:|---:|---:|---:|---:|\n";
+    out << "| kernel / mode | ours ns | ours cycles | ours inlined ns | Eigen ns | glm ns | Odeint ns | ours / best peer |\n";
+    out << "|---|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const std::string& group : groups_) {
         const auto& impls = timings_[group];
         const auto ours = impls.find("ours");
@@ -56,6 +56,8 @@ void RatioReporter::Finalize() {
         } else {
             out << "– | – | ";
         }
+        const auto inlined = impls.find("ours-inlined");
+        out << (inlined != impls.end() ? formatted("%.2f", inlined->second.ns_per_op) : std::string("–")) << " | ";
         double best = std::numeric_limits<double>::infinity();
         for (const char* peer : PEERS) {
             const auto it = impls.find(peer);
