@@ -10,6 +10,19 @@ namespace {
 
 constexpr const char* PEERS[] = {"Eigen", "glm", "Odeint"};
 
+// The table's order, whatever order the repetitions ran in.
+constexpr const char* KERNELS[] = {"PGL4.apply", "PGL4.mul", "PGL4.det", "PGL4.inverse", "HomVec4.normalize",
+                                   "fsDistance", "rk4Integrate", "rk4Step"};
+
+std::size_t rank(const std::string& group) {
+    const std::string kernel = group.substr(0, group.find('/'));
+    const std::size_t index = std::find(std::begin(KERNELS), std::end(KERNELS), kernel) - std::begin(KERNELS);
+    // Throughput before latency, and one trajectory before several.
+    const std::string mode = group.substr(group.find('/') + 1);
+    const bool second = mode == "latency" || mode.starts_with("4 ");
+    return (index * 2) + (second ? 1 : 0);
+}
+
 std::string formatted(const char* format, double value) {
     char text[32];
     std::snprintf(text, sizeof text, format, value);
@@ -46,6 +59,8 @@ void RatioReporter::Finalize() {
     out << "\nPer operation, at " << formatted("%.3f", cycles_per_ns_) << " cycles/ns (calibration loop):\n\n";
     out << "| kernel / mode | ours ns | ours cycles | ours inlined ns | Eigen ns | glm ns | Odeint ns | ours / best peer |\n";
     out << "|---|---:|---:|---:|---:|---:|---:|---:|\n";
+    std::stable_sort(groups_.begin(), groups_.end(),
+                     [](const std::string& a, const std::string& b) { return rank(a) < rank(b); });
     for (const std::string& group : groups_) {
         const auto& impls = timings_[group];
         const auto ours = impls.find("ours");

@@ -26,7 +26,7 @@ private:
     };
 
     double cycles_per_ns_;
-    // "kernel/mode" → implementation → its time; in the order the benchmarks ran.
+    // "kernel/mode" → implementation → its time.
     std::vector<std::string> groups_;
     std::map<std::string, std::map<std::string, Timing>> timings_;
 };
