@@ -3,6 +3,7 @@
 #include "no_fma.hpp"
 
 #include <cstdio>
+#include <string>
 
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "pool.hpp"
 #include "ratio_report.hpp"
 #include "rk4_benchmarks.hpp"
+#include "versions.hpp"
 
 namespace {
 
@@ -34,6 +36,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     const double cycles_per_ns = halvo_bench::measureCyclesPerNanosecond();
+    halvo_bench::addVersionContext();
+    benchmark::AddCustomContext("cycles per ns (calibration loop)", std::to_string(cycles_per_ns));
     halvo_bench::registerKernelBenchmarks(pool);
     halvo_bench::registerRk4Benchmarks(pool);
     halvo_bench::RatioReporter reporter(cycles_per_ns, isatty(STDOUT_FILENO) == 1);
