@@ -6,8 +6,6 @@
 
 #include <cstring>
 
-#include <emmintrin.h>
-
 namespace halvo_kernel::detail {
 
 using F64x2 = double __attribute__((vector_size(16)));
@@ -22,9 +20,5 @@ inline F64x2 loadPair(const double* from) {
 }
 
 inline void storePair(double* to, F64x2 pair) { std::memcpy(to, &pair, sizeof pair); }
-
-// The correctly rounded square root of each lane, as std::sqrt gives it for a non-negative
-// argument (for a negative one the lane is NaN and errno is left alone).
-inline F64x2 sqrtLanes(F64x2 pair) { return _mm_sqrt_pd(pair); }
 
 }  // namespace halvo_kernel::detail

@@ -2,17 +2,15 @@
 
 #include <cmath>
 
-#include "halvo_kernel/f64x2.hpp"
 #include "halvo_kernel/nan_passing.hpp"
 
 namespace halvo_kernel {
 
 double fsDistance(HomVec4 a, HomVec4 b) {
-    // Both norms, each the root of its vector's dot with itself as HomVec4.norm forms it, in the
-    // two lanes of one square root: a sum of squares is never negative.
-    const detail::F64x2 norms = detail::sqrtLanes(detail::F64x2{a.dot(a), b.dot(b)});
-    const double n1 = norms[0];
-    const double n2 = norms[1];
+    // The norms as HomVec4.norm forms them, the root of each vector's dot with itself, without a
+    // call into another translation unit for each.
+    const double n1 = std::sqrt(a.dot(a));
+    const double n2 = std::sqrt(b.dot(b));
     // Below the zero bound a vector names no point; NaN norms pass on.
     if (n1 < 1e-15 || n2 < 1e-15) return 0.0;
     const double d = std::fabs(a.dot(b)) / (n1 * n2);
