@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "halvo_kernel/f64x2.hpp"
-
 namespace halvo_kernel {
 
 double HomVec4::norm() const { return std::sqrt(dot(*this)); }
@@ -12,10 +10,7 @@ HomVec4 HomVec4::normalize() const {
     const double n = norm();
     // Below the zero bound: the unit vector of the origin, not the zero vector. NaN passes on.
     if (n < 1e-15) return init(0.0, 0.0, 0.0, 1.0);
-    // Two lane-wise true divisions, each lane the scalar quotient: never a product with 1/n.
-    const detail::F64x2 xy = detail::F64x2{x, y} / detail::splat(n);
-    const detail::F64x2 zw = detail::F64x2{z, w} / detail::splat(n);
-    return init(xy[0], xy[1], zw[0], zw[1]);
+    return init(x / n, y / n, z / n, w / n);
 }
 
 std::array<double, 3> HomVec4::cartesian3() const {
