@@ -5,6 +5,8 @@
 #include <limits>
 #include <ostream>
 
+#include "calibration.hpp"
+
 namespace halvo_bench {
 namespace {
 
@@ -56,7 +58,11 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
 
 void RatioReporter::Finalize() {
     std::ostream& out = GetOutputStream();
-    out << "\nPer operation, at " << formatted("%.3f", cycles_per_ns_) << " cycles/ns (calibration loop):\n\n";
+    const double cycles_per_ns_after = measureCyclesPerNanosecond();
+    const double cycles_per_ns = (cycles_per_ns_before_ + cycles_per_ns_after) / 2.0;
+    out << "\nPer operation, at " << formatted("%.3f", cycles_per_ns) << " cycles/ns (calibration loop: "
+        << formatted("%.3f", cycles_per_ns_before_) << " before the run, " << formatted("%.3f", cycles_per_ns_after)
+        << " after):\n\n";
     out << "| kernel / mode | ours ns | ours cycles | ours inlined ns | Eigen ns | glm ns | Odeint ns | ours / best peer |\n";
     out << "|---|---:|---:|---:|---:|---:|---:|---:|\n";
     std::stable_sort(groups_.begin(), groups_.end(),
@@ -67,7 +73,7 @@ void RatioReporter::Finalize() {
         out << "| " << group << " | ";
         if (ours != impls.end()) {
             out << formatted("%.2f", ours->second.ns_per_op) << " | "
-                << formatted("%.1f", ours->second.ns_per_op * cycles_per_ns_) << " | ";
+                << formatted("%.1f", ours->second.ns_per_op * cycles_per_ns) << " | ";
         } else {
             out << "– | – | ";
         }

@@ -12,9 +12,10 @@ namespace halvo_bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    // Colour only on a terminal, as the library's own console report does.
-    RatioReporter(double cycles_per_ns, bool colour)
-        : ConsoleReporter(colour ? OO_ColorTabular : OO_Tabular), cycles_per_ns_(cycles_per_ns) {}
+    // Colour only on a terminal, as the library's own console report does. The clock measured
+    // before the run; the table takes the mean of it and the clock measured after.
+    RatioReporter(double cycles_per_ns_before, bool colour)
+        : ConsoleReporter(colour ? OO_ColorTabular : OO_Tabular), cycles_per_ns_before_(cycles_per_ns_before) {}
 
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
@@ -25,7 +26,7 @@ private:
         bool is_median = false;
     };
 
-    double cycles_per_ns_;
+    double cycles_per_ns_before_;
     // "kernel/mode" → implementation → its time.
     std::vector<std::string> groups_;
     std::map<std::string, std::map<std::string, Timing>> timings_;

@@ -37,8 +37,11 @@ template <class Rhs>
     return sum(y, scaled(combined, h / 6.0));
 }
 
-// The free flow with its body in place: the stages stay in registers.
-StateLanes freeFlow(double, const StateLanes& s) { return freeGeodesicDerivative(s); }
+// The free flow as a type of its own, so that its body is compiled in place: the stages stay in
+// registers.
+struct FreeFlow {
+    StateLanes operator()(double, const StateLanes& s) const { return freeGeodesicDerivative(s); }
+};
 
 // Any other right-hand side, called through its pointer with the state as a value.
 struct CalledThrough {
@@ -91,14 +94,14 @@ GeodesicState freeGeodesicRhs(double, GeodesicState state) {
 // The free flow is the right-hand side given in practice: it takes the path with its body in
 // place. Both paths compute the same stages in the same order.
 GeodesicState rk4Step(RhsFn f, double t, GeodesicState y, double h) {
-    if (f == freeGeodesicRhs) return detail::state(stepWith(freeFlow, t, detail::lanes(y), h));
+    if (f == freeGeodesicRhs) return detail::state(stepWith(FreeFlow{}, t, detail::lanes(y), h));
     return detail::state(stepWith(CalledThrough{f}, t, detail::lanes(y), h));
 }
 
 std::expected<std::pmr::vector<GeodesicState>, Error> rk4Integrate(RhsFn f, double t0, double t1, GeodesicState y0,
                                                                    std::uint32_t n_steps,
                                                                    std::pmr::memory_resource& allocator) {
-    if (f == freeGeodesicRhs) return integrateWith(freeFlow, t0, t1, y0, n_steps, allocator);
+    if (f == freeGeodesicRhs) return integrateWith(FreeFlow{}, t0, t1, y0, n_steps, allocator);
     return integrateWith(CalledThrough{f}, t0, t1, y0, n_steps, allocator);
 }
 
