@@ -2,6 +2,8 @@
 // 1 when the gate fails, before anything is timed; timings never decide the exit status.
 #include "no_fma.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
