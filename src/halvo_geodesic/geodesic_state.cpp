@@ -1,16 +1,14 @@
 #include "halvo_geodesic/geodesic_state.hpp"
 
+#include "halvo_geodesic/state_arithmetic.hpp"
+
 namespace halvo_geodesic {
 
 GeodesicState addState(GeodesicState a, GeodesicState b) {
-    return GeodesicState::init({a.q[0] + b.q[0], a.q[1] + b.q[1], a.q[2] + b.q[2], a.q[3] + b.q[3]},
-                               {a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3]});
+    return detail::state(detail::sum(detail::lanes(a), detail::lanes(b)));
 }
 
-GeodesicState scaleState(GeodesicState s, double k) {
-    return GeodesicState::init({k * s.q[0], k * s.q[1], k * s.q[2], k * s.q[3]},
-                               {k * s.v[0], k * s.v[1], k * s.v[2], k * s.v[3]});
-}
+GeodesicState scaleState(GeodesicState s, double k) { return detail::state(detail::scaled(detail::lanes(s), k)); }
 
 GeodesicState renormalizeOnS3(GeodesicState state) {
     const HomVec4 q = state.pos();

@@ -8,18 +8,13 @@ namespace halvo_kernel {
 double PGL4::det() const {
     struct m3 {
         // The determinant of m without row r and column c, without the cofactor sign.
-        static double minor(PGL4 m, std::size_t r, std::size_t c) {
+        static double minor(const PGL4& m, std::size_t r, std::size_t c) {
+            // The k-th remaining row or column, in increasing order past the deleted one, so s
+            // keeps the transform's relative order.
+            const auto kept = [](std::size_t k, std::size_t deleted) { return k < deleted ? k : k + 1; };
             std::array<std::array<double, 3>, 3> s{};
-            std::size_t si = 0;
-            for (std::size_t i = 0; i < 4; ++i) {
-                if (i == r) continue;
-                std::size_t sj = 0;
-                for (std::size_t j = 0; j < 4; ++j) {
-                    if (j == c) continue;
-                    s[si][sj] = m.get(i, j);
-                    sj = sj + 1;
-                }
-                si = si + 1;
+            for (std::size_t si = 0; si < 3; ++si) {
+                for (std::size_t sj = 0; sj < 3; ++sj) s[si][sj] = m.get(kept(si, r), kept(sj, c));
             }
             return ((s[0][0] * ((s[1][1] * s[2][2]) - (s[1][2] * s[2][1]))) -
                     (s[0][1] * ((s[1][0] * s[2][2]) - (s[1][2] * s[2][0])))) +

@@ -7,8 +7,10 @@
 namespace halvo_kernel {
 
 double fsDistance(HomVec4 a, HomVec4 b) {
-    const double n1 = a.norm();
-    const double n2 = b.norm();
+    // The norms as HomVec4.norm forms them, the root of each vector's dot with itself, without a
+    // call into another translation unit for each.
+    const double n1 = std::sqrt(a.dot(a));
+    const double n2 = std::sqrt(b.dot(b));
     // Below the zero bound a vector names no point; NaN norms pass on.
     if (n1 < 1e-15 || n2 < 1e-15) return 0.0;
     const double d = std::fabs(a.dot(b)) / (n1 * n2);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "halvo_kernel/matrix_product.hpp"
 #include "platform/platform.hpp"
 
 namespace halvo_kernel {
@@ -11,35 +12,14 @@ void PGL4::panicOutOfBounds(std::size_t row, std::size_t col) {
                           std::to_string(col) + ", bound 4");
 }
 
-HomVec4 PGL4::apply(HomVec4 v) const {
-    const std::array<double, 4> component{v.x, v.y, v.z, v.w};
-    std::array<double, 4> out{};
-    for (std::size_t row = 0; row < 4; ++row) {
-        // Starting from +0.0 keeps a zero result +0.0 even when every product is −0.0.
-        double sum = +0.0;
-        for (std::size_t col = 0; col < 4; ++col) sum = sum + (get(row, col) * component[col]);
-        out[row] = sum;
-    }
-    return HomVec4::init(out[0], out[1], out[2], out[3]);
-}
+HomVec4 PGL4::apply(HomVec4 v) const { return detail::product(*this, v); }
 
-PGL4 PGL4::mul(PGL4 b) const {
-    PGL4 result{};
-    for (std::size_t col = 0; col < 4; ++col) {
-        for (std::size_t row = 0; row < 4; ++row) {
-            // +0.0, as in apply: a zero entry of the product is never −0.0.
-            double sum = +0.0;
-            for (std::size_t k = 0; k < 4; ++k) sum = sum + (get(row, k) * b.get(k, col));
-            result.set(row, col, sum);
-        }
-    }
-    return result;
-}
+PGL4 PGL4::mul(PGL4 b) const { return detail::product(*this, b); }
 
 PGL4 PGL4::transpose() const {
     PGL4 result{};
     for (std::size_t row = 0; row < 4; ++row) {
-        for (std::size_t col = 0; col < 4; ++col) result.set(row, col, get(col, row));
+        for (std::size_t col = 0; col < 4; ++col) result.data[(col * 4) + row] = data[(row * 4) + col];
     }
     return result;
 }

@@ -1,8 +1,11 @@
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory_resource>
 #include <new>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -185,6 +188,77 @@ TEST(Rk4Step, CombinesTheStagesInPairsAndDividesTheStepBySix) {
         const GeodesicState y = rk4Step(stagedRhs, 0.0, GeodesicState::init({0, 0, 0, 0}, {0, 0, 0, 0}), row.h);
         EXPECT_EQ(stage_call, 4u);
         EXPECT_EQ(bits(y.q[0]), bits(row.expected));
+    }
+}
+
+// The stages as written, through addState and scaleState: out-of-line calls, so every product
+// and sum is rounded on its own whatever the compiler would fuse.
+GeodesicState stepAsWritten(RhsFn f, double t, GeodesicState y, double h) {
+    const double half_h = 0.5 * h;
+    const GeodesicState k1 = f(t, y);
+    const GeodesicState k2 = f(t + half_h, addState(y, scaleState(k1, half_h)));
+    const GeodesicState k3 = f(t + half_h, addState(y, scaleState(k2, half_h)));
+    const GeodesicState k4 = f(t + h, addState(y, scaleState(k3, h)));
+    const GeodesicState combined = addState(addState(k1, scaleState(k2, 2.0)), addState(scaleState(k3, 2.0), k4));
+    return addState(y, scaleState(combined, h / 6.0));
+}
+
+// The free flow under another address: rk4Step and rk4Integrate call it through its pointer.
+GeodesicState forwardedFreeRhs(double time, GeodesicState state) { return freeGeodesicRhs(time, state); }
+
+// Equal bits, or both NaN: which payload a NaN carries is not specified.
+void expectSameValues(const GeodesicState& actual, const GeodesicState& expected) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_TRUE(bits(actual.q[i]) == bits(expected.q[i]) || (std::isnan(actual.q[i]) && std::isnan(expected.q[i])))
+            << "q[" << i << "]: " << actual.q[i] << " vs " << expected.q[i];
+        EXPECT_TRUE(bits(actual.v[i]) == bits(expected.v[i]) || (std::isnan(actual.v[i]) && std::isnan(expected.v[i])))
+            << "v[" << i << "]: " << actual.v[i] << " vs " << expected.v[i];
+    }
+}
+
+std::vector<GeodesicState> sampleStates() {
+    std::vector<GeodesicState> states = {
+        great_circle_start,
+        GeodesicState::init({-0.0, 0.0, -0.0, 1.0}, {0.0, -0.0, 1.0, -0.0}),
+        GeodesicState::init({1e300, 1, 0, 0}, {0, 1e200, 0, 0}),
+        GeodesicState::init({1, std::numeric_limits<double>::infinity(), 0, 0}, {0, 1, 0, 0}),
+        GeodesicState::init({1, 0, 0, 0}, {0, std::numeric_limits<double>::quiet_NaN(), 0, 0}),
+    };
+    std::mt19937_64 random(2104);
+    std::uniform_real_distribution<double> component(-2.0, 2.0);
+    for (int n = 0; n < 300; ++n) {
+        GeodesicState s{};
+        for (std::size_t i = 0; i < 4; ++i) {
+            s.q[i] = component(random);
+            s.v[i] = component(random);
+        }
+        states.push_back(s);
+    }
+    return states;
+}
+
+// The free flow takes a path of its own, with its body in place and the stages in SSE2 lanes.
+TEST(Rk4Step, FreeFlowGivesTheStagesAsWrittenBitForBit) {
+    for (const GeodesicState& y : sampleStates()) {
+        for (const double h : {0.7853981633974483 / 100.0, -0.3, 1e-9, 1.75}) {
+            SCOPED_TRACE(::testing::Message() << "h = " << h << ", q.x = " << y.q[0]);
+            const GeodesicState expected = stepAsWritten(freeGeodesicRhs, 0.25, y, h);
+            expectSameValues(rk4Step(freeGeodesicRhs, 0.25, y, h), expected);
+            expectSameValues(rk4Step(forwardedFreeRhs, 0.25, y, h), expected);
+        }
+    }
+}
+
+TEST(Rk4Integrate, FreeFlowGivesTheTrajectoryOfTheFlowCalledThroughItsPointer) {
+    std::pmr::monotonic_buffer_resource arena;
+    const std::vector<GeodesicState> states = sampleStates();
+    for (std::size_t n = 0; n < 20; ++n) {
+        SCOPED_TRACE(::testing::Message() << "start " << n);
+        const auto inlined = rk4Integrate(freeGeodesicRhs, 0.0, 0.7853981633974483, states[n], 100, arena);
+        const auto called = rk4Integrate(forwardedFreeRhs, 0.0, 0.7853981633974483, states[n], 100, arena);
+        ASSERT_TRUE(inlined.has_value() && called.has_value());
+        ASSERT_EQ(inlined->size(), called->size());
+        for (std::size_t i = 0; i < inlined->size(); ++i) expectSameValues((*inlined)[i], (*called)[i]);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "bits.hpp"
+#include "seeded_values.hpp"
 
 namespace halvo_kernel::testing {
 namespace {
@@ -43,6 +44,39 @@ TEST(Determinant, NaNAnywhereGivesNaN) {
         PGL4 m = PGL4::identity();
         m.data[k] = nan;
         EXPECT_TRUE(std::isnan(m.det())) << "NaN at data[" << k << "]";
+    }
+}
+
+// The expansion as written: four minors, each gathered by skipping row r and column c in loops,
+// combined with the signs + − + −. The determinant gathers by index arithmetic instead, and the
+// compiler shares the 2×2 products the minors have in common; neither may change a bit.
+double expansionAsWritten(const PGL4& m) {
+    const auto minor = [&m](std::size_t r, std::size_t c) {
+        double s[3][3];
+        std::size_t si = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (i == r) continue;
+            std::size_t sj = 0;
+            for (std::size_t j = 0; j < 4; ++j) {
+                if (j == c) continue;
+                s[si][sj] = m.get(i, j);
+                sj = sj + 1;
+            }
+            si = si + 1;
+        }
+        return ((s[0][0] * ((s[1][1] * s[2][2]) - (s[1][2] * s[2][1]))) -
+                (s[0][1] * ((s[1][0] * s[2][2]) - (s[1][2] * s[2][0])))) +
+               (s[0][2] * ((s[1][0] * s[2][1]) - (s[1][1] * s[2][0])));
+    };
+    return (((m.get(0, 0) * minor(0, 0)) - (m.get(0, 1) * minor(0, 1))) + (m.get(0, 2) * minor(0, 2))) -
+           (m.get(0, 3) * minor(0, 3));
+}
+
+TEST(Determinant, MatchesTheExpansionAsWrittenOnAwkwardValues) {
+    SeededValues values(106);
+    for (int n = 0; n < 5000; ++n) {
+        const PGL4 m = values.matrix();
+        ASSERT_TRUE(sameValue(m.det(), expansionAsWritten(m))) << "sample " << n;
     }
 }
 

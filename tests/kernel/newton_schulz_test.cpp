@@ -2,10 +2,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "bits.hpp"
+#include "seeded_values.hpp"
 
 namespace halvo_kernel::testing {
 namespace {
@@ -75,6 +77,61 @@ TEST(NewtonSchulz, DegenerateInputsGiveValues) {
     expectSameBits(diagonal(1e200, 1, 1, 1).inverse(0.0, 5), PGL4{});
     // A singular matrix never meets the threshold; the iterate tends to its pseudo-inverse.
     expectSameBits(diagonal(1, 1, 1, 0).inverse(0.0, 20), diagonal(1, 1, 1, 0));
+}
+
+// The iteration as written: three products an update, the residual a running maximum from 0.0
+// that passes over NaN terms.
+PGL4 threeProductsAnUpdate(const PGL4& self, double delta, std::uint32_t max_iter) {
+    const PGL4 I4 = PGL4::identity();
+    PGL4 m_reg = self;
+    for (std::size_t d = 0; d < 4; ++d) m_reg.set(d, d, m_reg.get(d, d) + delta);
+    double norm_sq = 0.0;
+    for (const double entry : m_reg.data) norm_sq = norm_sq + (entry * entry);
+    PGL4 x = m_reg.transpose();
+    for (double& entry : x.data) entry = entry / norm_sq;
+    for (std::uint32_t i = 0; i < max_iter; i = i + 1) {
+        const PGL4 mx = m_reg.mul(x);
+        PGL4 two_i_minus_mx{};
+        for (std::size_t k = 0; k < 16; ++k) two_i_minus_mx.data[k] = (2.0 * I4.data[k]) - mx.data[k];
+        x = x.mul(two_i_minus_mx);
+        const PGL4 residual_check = m_reg.mul(x);
+        double residual = 0.0;
+        for (std::size_t k = 0; k < 16; ++k) {
+            const double term = std::fabs(residual_check.data[k] - I4.data[k]);
+            if (!std::isnan(term) && term > residual) residual = term;
+        }
+        if (residual < 1e-12) break;
+    }
+    return x;
+}
+
+// The inverse forms each update's residual product once and starts the next update from it;
+// that must give the iteration as written, bit for bit, wherever it stops. The seeded matrices
+// bring infinite and NaN entries, whose residuals are NaN in some entries only.
+TEST(NewtonSchulz, FormingTheResidualProductOnceGivesTheIterationAsWritten) {
+    std::vector<PGL4> matrices = {
+        PGL4::fromRowMajor({{{2, -1, 0, 3}, {1, 4, 2, 0}, {0, 5, -3, 1}, {1, 1, 1, 2}}}),
+        pglScale(2, 3, 4),
+        PGL4::identity(),
+        PGL4{},
+        diagonal(1, 1, 1, 0),
+        diagonal(1e200, 1, 1, 1),
+    };
+    SeededValues values(107);
+    for (int n = 0; n < 200; ++n) matrices.push_back(values.matrix());
+    for (std::size_t m = 0; m < matrices.size(); ++m) {
+        for (const double delta : {0.0, 1e-10}) {
+            for (const std::uint32_t max_iter : {0u, 1u, 2u, 3u, 7u, 15u}) {
+                const PGL4 inverse = matrices[m].inverse(delta, max_iter);
+                const PGL4 expected = threeProductsAnUpdate(matrices[m], delta, max_iter);
+                for (std::size_t k = 0; k < 16; ++k) {
+                    ASSERT_TRUE(sameValue(inverse.data[k], expected.data[k]))
+                        << "matrix " << m << ", delta " << delta << ", max_iter " << max_iter << ", data[" << k
+                        << "]: " << inverse.data[k] << " vs " << expected.data[k];
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

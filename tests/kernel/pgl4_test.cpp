@@ -1,3 +1,4 @@
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "bits.hpp"
+#include "seeded_values.hpp"
 
 namespace halvo_kernel::testing {
 namespace {
@@ -99,6 +101,89 @@ TEST(PGL4, ApplyAndMulRoundEachProductBeforeAdding) {
     EXPECT_EQ(bits(m.apply(HomVec4::init(u, -w, 0, 0)).x), bits(0.0));
     const PGL4 b = PGL4::init({u, -w, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // column 0: (u, −w, 0, 0)
     EXPECT_EQ(bits(m.mul(b).get(0, 0)), bits(0.0));
+}
+
+// One row times one column, in three cases that each show one way of rounding it wrongly.
+struct RoundingRow {
+    const char* name;
+    std::array<double, 4> row;
+    std::array<double, 4> column;
+    double expected;
+};
+
+std::array<RoundingRow, 3> roundingRows() {
+    volatile double opaque[] = {1.0 + 0x1p-30, 1.0 + 0x1p-31, (1.0 + 0x1p-29) - 0x1p-31};  // no folding
+    const double u = opaque[0];
+    const double v = opaque[1];
+    const double w = opaque[2];
+    return {{
+        // −0·5, 2·(−0), −3·0 and 0.5·(−0) are all −0.0; only the +0.0 start makes the sum +0.0.
+        {"all four products -0.0", {-0.0, 2, -3, 0.5}, {5, -0.0, 0.0, -0.0}, +0.0},
+        // The 1 added second is lost against 1e16: exact arithmetic gives 2, the reverse order 0.
+        {"summation order", {1e16, 1, -1e16, 1}, {1, 1, 1, 1}, 1.0},
+        // u·u and v·w both round to 1 + 2⁻²⁹; a fused multiply-add keeps a product's low bits.
+        {"each product rounded", {u, v, 0, 0}, {u, -w, 0, 0}, +0.0},
+    }};
+}
+
+// The lane kernels pair rows 0–1 and 2–3, so each case is checked in every row and every column;
+// the other entries are zero, so the rest of the result is +0.0.
+TEST(PGL4, ApplyRoundsEachRowOnItsOwnInEveryRow) {
+    for (const RoundingRow& c : roundingRows()) {
+        for (std::size_t r = 0; r < 4; ++r) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", row " << r);
+            PGL4 m{};
+            for (std::size_t col = 0; col < 4; ++col) m.set(r, col, c.row[col]);
+            std::array<double, 4> expected{};
+            expected[r] = c.expected;
+            const HomVec4 v = HomVec4::init(c.column[0], c.column[1], c.column[2], c.column[3]);
+            expectSameBits(m.apply(v), HomVec4::init(expected[0], expected[1], expected[2], expected[3]));
+        }
+    }
+}
+
+TEST(PGL4, MulRoundsEachEntryOnItsOwnInEveryPosition) {
+    for (const RoundingRow& c : roundingRows()) {
+        for (std::size_t r = 0; r < 4; ++r) {
+            for (std::size_t col = 0; col < 4; ++col) {
+                SCOPED_TRACE(::testing::Message() << c.name << ", entry (" << r << ", " << col << ")");
+                PGL4 a{};
+                PGL4 b{};
+                for (std::size_t k = 0; k < 4; ++k) {
+                    a.set(r, k, c.row[k]);
+                    b.set(k, col, c.column[k]);
+                }
+                PGL4 expected{};
+                expected.set(r, col, c.expected);
+                expectSameBits(a.mul(b), expected);
+            }
+        }
+    }
+}
+
+// Against the scalar loop, entry by entry: a running sum from +0.0, k = 0 to 3.
+TEST(PGL4, ApplyAndMulMatchTheScalarLoopOnAwkwardValues) {
+    SeededValues values(104);
+    for (int n = 0; n < 2000; ++n) {
+        const PGL4 a = values.matrix();
+        const PGL4 b = values.matrix();
+        const HomVec4 v = values.vector();
+        const std::array<double, 4> component{v.x, v.y, v.z, v.w};
+        const HomVec4 applied = a.apply(v);
+        const std::array<double, 4> applied_rows{applied.x, applied.y, applied.z, applied.w};
+        const PGL4 product = a.mul(b);
+        for (std::size_t row = 0; row < 4; ++row) {
+            double sum = +0.0;
+            for (std::size_t col = 0; col < 4; ++col) sum = sum + (a.get(row, col) * component[col]);
+            ASSERT_TRUE(sameValue(applied_rows[row], sum)) << "apply, sample " << n << ", row " << row;
+            for (std::size_t col = 0; col < 4; ++col) {
+                double entry = +0.0;
+                for (std::size_t k = 0; k < 4; ++k) entry = entry + (a.get(row, k) * b.get(k, col));
+                ASSERT_TRUE(sameValue(product.get(row, col), entry))
+                    << "mul, sample " << n << ", entry (" << row << ", " << col << ")";
+            }
+        }
+    }
 }
 
 TEST(PGL4DeathTest, GetAndSetOutsideTheMatrixPanic) {
