@@ -3,27 +3,19 @@
 #include <array>
 #include <cmath>
 
+#include "splitmix64.hpp"
+
 namespace halvo_bench {
 namespace {
 
-// splitmix64: the same sequence on every machine and standard library.
+// Uniform in [−1, 1): 53 random bits, scaled exactly.
 class Random {
 public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
-
-    // Uniform in [−1, 1): 53 random bits, scaled exactly.
-    double symmetric() { return (static_cast<double>(next() >> 11) * 0x1p-52) - 1.0; }
+    explicit Random(std::uint64_t seed) : bits_(seed) {}
+    double symmetric() { return (static_cast<double>(bits_.next() >> 11) * 0x1p-52) - 1.0; }
 
 private:
-    std::uint64_t next() {
-        state_ = state_ + 0x9e3779b97f4a7c15ULL;
-        std::uint64_t z = state_;
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-
-    std::uint64_t state_;
+    halvo_test::SplitMix64 bits_;
 };
 
 // The rotation by `angle` in the plane of coordinates i and j.

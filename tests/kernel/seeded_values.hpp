@@ -8,19 +8,20 @@
 #include <limits>
 
 #include "bits.hpp"
+#include "splitmix64.hpp"
 
 namespace halvo_kernel::testing {
 
 class SeededValues {
 public:
-    explicit SeededValues(std::uint64_t seed) : state_(seed) {}
+    explicit SeededValues(std::uint64_t seed) : random_(seed) {}
 
     double next() {
         constexpr double specials[] = {0.0, -0.0, std::numeric_limits<double>::infinity(),
                                        -std::numeric_limits<double>::infinity(),
                                        std::numeric_limits<double>::quiet_NaN(), 0x1p-1070, -0x1p-1060, 1e300,
                                        -1e300, 1e16, 1.0};
-        const std::uint64_t r = nextBits();
+        const std::uint64_t r = random_.next();
         // One value in four is special; the rest uniform in [−2, 2).
         if ((r & 3) == 0) return specials[(r >> 2) % std::size(specials)];
         return (static_cast<double>(r >> 11) * 0x1p-51) - 2.0;
@@ -35,15 +36,7 @@ public:
     HomVec4 vector() { return HomVec4::init(next(), next(), next(), next()); }
 
 private:
-    std::uint64_t nextBits() {  // splitmix64
-        state_ = state_ + 0x9e3779b97f4a7c15ULL;
-        std::uint64_t z = state_;
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-
-    std::uint64_t state_;
+    halvo_test::SplitMix64 random_;
 };
 
 // Equal bits, signs of zero included; any two NaNs count as equal, since which operand's payload
