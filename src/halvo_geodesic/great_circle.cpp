@@ -16,7 +16,7 @@ HomVec4 geodesicExact(HomVec4 p, HomVec4 v, double t) {
 
 HomVec4 geodesicScaled(HomVec4 p, HomVec4 v, double t) {
     const double speed = v.norm();
-    if (speed < ZERO_BOUND) return p;  // zero bound: no motion, t unused
+    if (speed < ZERO_BOUND) return p;  // no motion; t is not used
 
     const double angle = speed * t;
     const double ct = std::cos(angle);
