@@ -47,25 +47,32 @@ TEST(OrthogonalVelocity, TiesGoToTheFirstOfWXYZ) {
 
 struct ProjectionRow {
     HomVec4 p;
-    HomVec4 u;  // e_k − p_k·p for the axis that should be chosen, before normalising
+    HomVec4 expected;  // (e_k − p_k·p)/|e_k − p_k·p| for the axis that should be chosen
 };
 
 TEST(OrthogonalVelocity, RemovesThePartAlongPAndNormalises) {
+    // The true unit vectors (mpmath, by tools/reference/geodesic_values.py), to which the
+    // rounded result comes within 1e-15.
     const std::vector<ProjectionRow> rows = {
-        // All four tie: w.
-        {HomVec4::init(0.5, 0.5, 0.5, 0.5), HomVec4::init(-0.25, -0.25, -0.25, 0.75)},
-        // x and y tie below z and w: x; a negative component counts by its size.
-        {HomVec4::init(0.1, -0.1, 0.7, 0.7), HomVec4::init(0.99, 0.01, -0.07, -0.07)},
-        // The x test fails on az < ax: z.
-        {HomVec4::init(0.5, 0.5, 0.1, 0.7), HomVec4::init(-0.05, -0.05, 0.99, -0.07)},
-        // Length 2: not orthogonal to p, and said so by the result.
-        {HomVec4::init(1, 1, 1, 1), HomVec4::init(-1, -1, -1, 0)},
+        // All four tie: w; u = (−0.25, −0.25, −0.25, 0.75).
+        {HomVec4::init(0.5, 0.5, 0.5, 0.5),
+         HomVec4::init(-0.28867513459481287, -0.28867513459481287, -0.28867513459481287, 0.8660254037844386)},
+        // x and y tie below z and w: x; a negative component counts by its size. u = (0.99, 0.01,
+        // −0.07, −0.07).
+        {HomVec4::init(0.1, -0.1, 0.7, 0.7),
+         HomVec4::init(0.99498743710662, 0.01005037815259212, -0.07035264706814484, -0.07035264706814484)},
+        // The x test fails on az < ax: z; u = (−0.05, −0.05, 0.99, −0.07).
+        {HomVec4::init(0.5, 0.5, 0.1, 0.7),
+         HomVec4::init(-0.050251890762960605, -0.050251890762960605, 0.99498743710662, -0.07035264706814484)},
+        // Length 2: not orthogonal to p, and said so by the result; u = (−1, −1, −1, 0).
+        {HomVec4::init(1, 1, 1, 1),
+         HomVec4::init(-0.5773502691896257, -0.5773502691896257, -0.5773502691896257, 0.0)},
     };
     for (const ProjectionRow& row : rows) {
         SCOPED_TRACE(::testing::Message() << "p = (" << row.p.x << ", " << row.p.y << ", " << row.p.z << ", "
                                           << row.p.w << ")");
         const HomVec4 v = orthogonalVelocity(row.p);
-        expectNear(v, row.u.normalize(), 1e-15);
+        expectNear(v, row.expected, 1e-15);
         EXPECT_NEAR(v.norm(), 1.0, 1e-15);
     }
     EXPECT_NEAR(orthogonalVelocity(HomVec4::init(1, 1, 1, 1)).dot(HomVec4::init(1, 1, 1, 1)), -std::sqrt(3.0), 1e-15);
@@ -107,11 +114,13 @@ TEST(ParallelTransport, CarriesThePlanePartAndKeepsTheRest) {
     const HomVec4 p2 = HomVec4::init(0.5, 0.5, 0.5, 0.5);
     const HomVec4 v2 = HomVec4::init(SQRT_HALF, -SQRT_HALF, 0, 0);
     const double t = 0.9;
+    // γ(t) and γ′(t) of the first two rows are the true values (mpmath, by
+    // tools/reference/geodesic_values.py).
     const std::vector<TransportRow> rows = {
-        {"w = p follows the geodesic", p2, v2, p2, t, geodesicExact(p2, v2, t)},
+        {"w = p follows the geodesic", p2, v2, p2, t,
+         HomVec4::init(0.8647007538188276, -0.24309078554816319, 0.3108049841353322, 0.3108049841353322)},
         {"w = v follows its velocity", p2, v2, v2, t,
-         HomVec4::init((-std::sin(t) * 0.5) + (std::cos(t) * SQRT_HALF),
-                       (-std::sin(t) * 0.5) - (std::cos(t) * SQRT_HALF), -std::sin(t) * 0.5, -std::sin(t) * 0.5)},
+         HomVec4::init(0.04788116900359977, -0.8312080786310831, -0.3916634548137417, -0.3916634548137417)},
         {"t = 0 leaves w", p2, v2, HomVec4::init(0.3, -0.2, 0.9, 0.1), 0.0, HomVec4::init(0.3, -0.2, 0.9, 0.1)},
         {"mixed w turns its plane part", p, v, HomVec4::init(1, 1, 1, 0), 1.5707963267948966,
          HomVec4::init(-1, 1, 1, 0)},

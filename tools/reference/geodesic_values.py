@@ -191,6 +191,19 @@ def tangent_maps():
     print(hexa(d), hexa(cos_d), hexa(sin_d), vec(stated))
     report(stated, {"q − cos d·p fused": [scale * fma(-cos_d, p[i], q[i]) for i in range(4)]})
 
+    print("// orthogonalVelocity, the true unit vectors u/|u| for u written in decimals")
+    for u in (["-0.25", "-0.25", "-0.25", "0.75"], ["0.99", "0.01", "-0.07", "-0.07"],
+              ["-0.05", "-0.05", "0.99", "-0.07"], ["-1", "-1", "-1", "0"]):
+        exact = [mpmath.mpf(c) for c in u]
+        length = mpmath.sqrt(sum(c * c for c in exact))
+        print(vec([float(c / length) for c in exact], dec) + ",")
+
+    print("// parallelTransport of p and of v along p = (½, ½, ½, ½), v = (√½, −√½, 0, 0), t = 0.9, true")
+    t = mpmath.mpf(0.9)
+    ct, st, r = mpmath.cos(t), mpmath.sin(t), mpmath.sqrt(mpmath.mpf(0.5))
+    print(vec([float(x) for x in ((ct / 2) + (st * r), (ct / 2) - (st * r), ct / 2, ct / 2)], dec))
+    print(vec([float(x) for x in ((-st / 2) + (ct * r), (-st / 2) - (ct * r), -st / 2, -st / 2)], dec))
+
     print("// arc cosines of 0.6 and 1e-9")
     print(hexa(acos(0.6)), hexa(acos(1e-9)))
 
