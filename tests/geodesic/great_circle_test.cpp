@@ -172,8 +172,9 @@ TEST(FsDistanceAlongGeodesic, StaysWithinQuarterTurnOfTheLine) {
         EXPECT_GE(d, 0.0) << "t = " << t;
         EXPECT_LE(d, 1.5707963267948966) << "t = " << t;
     }
-    // Past π/2 the shorter way round is the other representative.
-    EXPECT_EQ(bits(fsDistanceAlongGeodesic(2.0)), bits(std::numbers::pi - 2.0));
+    // Past π/2 the shorter way round is the other representative: the double nearest π, less 2,
+    // which is exact.
+    EXPECT_EQ(bits(fsDistanceAlongGeodesic(2.0)), bits(0x1.243f6a8885a3p+0));
 }
 
 TEST(FsDistanceAlongGeodesic, IsEvenToTheLastBit) {
