@@ -1,33 +1,32 @@
 #include "halvo_geodesic/check_cases.hpp"
 
-#include <array>
-
 namespace halvo_geodesic {
 
 // Cases are defined beside the code they check; this table fixes their run order.
-extern const halvo_platform::CheckCase exactSolutionStaysOnS3;
-extern const halvo_platform::CheckCase gammaAtZeroIsP;
-extern const halvo_platform::CheckCase gammaAtHalfPiIsV;
-extern const halvo_platform::CheckCase gammaAtPiIsAntipodal;
-extern const halvo_platform::CheckCase fsDistanceAlongGeodesicValues;
-extern const halvo_platform::CheckCase orthogonalVelocityIsOrthogonal;
-extern const halvo_platform::CheckCase rk4VsExactSolution;
-extern const halvo_platform::CheckCase parallelTransportPreservesNorm;
-extern const halvo_platform::CheckCase expLogRoundTrip;
-extern const halvo_platform::CheckCase renormalizeOnS3Restores;
+extern const halvo_platform::CheckCase caseExactSolutionStaysOnS3;
+extern const halvo_platform::CheckCase caseGammaAtZeroIsP;
+extern const halvo_platform::CheckCase caseGammaAtHalfPiIsV;
+extern const halvo_platform::CheckCase caseGammaAtPiIsAntipodal;
+extern const halvo_platform::CheckCase caseFsDistanceAlongGeodesicValues;
+extern const halvo_platform::CheckCase caseOrthogonalVelocityIsOrthogonal;
+extern const halvo_platform::CheckCase caseRk4VsExactSolution;
+extern const halvo_platform::CheckCase caseParallelTransportPreservesNorm;
+extern const halvo_platform::CheckCase caseExpLogRoundTrip;
+extern const halvo_platform::CheckCase caseRenormalizeOnS3Restores;
 
 halvo_platform::CaseTable checkCases() {
-    static constexpr std::array<const halvo_platform::CheckCase*, 10> cases{
-        &exactSolutionStaysOnS3,
-        &gammaAtZeroIsP,
-        &gammaAtHalfPiIsV,
-        &gammaAtPiIsAntipodal,
-        &fsDistanceAlongGeodesicValues,
-        &orthogonalVelocityIsOrthogonal,
-        &rk4VsExactSolution,
-        &parallelTransportPreservesNorm,
-        &expLogRoundTrip,
-        &renormalizeOnS3Restores,
+    // The compiler counts the entries, so the table holds no null pointer.
+    static constexpr const halvo_platform::CheckCase* cases[] = {
+        &caseExactSolutionStaysOnS3,
+        &caseGammaAtZeroIsP,
+        &caseGammaAtHalfPiIsV,
+        &caseGammaAtPiIsAntipodal,
+        &caseFsDistanceAlongGeodesicValues,
+        &caseOrthogonalVelocityIsOrthogonal,
+        &caseRk4VsExactSolution,
+        &caseParallelTransportPreservesNorm,
+        &caseExpLogRoundTrip,
+        &caseRenormalizeOnS3Restores,
     };
     return cases;
 }

@@ -1,6 +1,7 @@
 #include "halvo_geodesic/geodesic_state.hpp"
 
 #include "halvo_geodesic/state_arithmetic.hpp"
+#include "halvo_geodesic/zero_bound.hpp"
 
 namespace halvo_geodesic {
 
@@ -13,7 +14,7 @@ GeodesicState scaleState(GeodesicState s, double k) { return detail::state(detai
 GeodesicState renormalizeOnS3(GeodesicState state) {
     const HomVec4 q = state.pos();
     const double n = q.norm();
-    if (n < 1e-15) return state;  // zero bound: no direction to scale to
+    if (n < ZERO_BOUND) return state;  // no direction to scale to
 
     const HomVec4 q_norm = HomVec4::init(q.x / n, q.y / n, q.z / n, q.w / n);
     const HomVec4 v = state.vel();

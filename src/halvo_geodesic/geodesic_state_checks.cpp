@@ -3,7 +3,7 @@
 
 namespace halvo_geodesic {
 
-HALVO_CHECK_CASE(renormalizeOnS3Restores, "halvo_geodesic.test.Geodesic: renormalize on S³") {
+HALVO_CHECK_CASE(caseRenormalizeOnS3Restores, "halvo_geodesic.test.Geodesic: renormalize on S³") {
     constexpr GeodesicState bad_state = GeodesicState::init({1.01, 0.02, 0.01, 0.01}, {0.0, 1.0, 0.0, 0.0});
     const GeodesicState fixed = renormalizeOnS3(bad_state);
     const HomVec4 q = fixed.pos();

@@ -1,6 +1,9 @@
 #include "halvo_geodesic/great_circle.hpp"
 
 #include <cmath>
+#include <numbers>
+
+#include "halvo_geodesic/zero_bound.hpp"
 
 namespace halvo_geodesic {
 
@@ -13,7 +16,7 @@ HomVec4 geodesicExact(HomVec4 p, HomVec4 v, double t) {
 
 HomVec4 geodesicScaled(HomVec4 p, HomVec4 v, double t) {
     const double speed = v.norm();
-    if (speed < 1e-15) return p;  // zero bound: no motion, t unused
+    if (speed < ZERO_BOUND) return p;  // no motion; t is not used
 
     const double angle = speed * t;
     const double ct = std::cos(angle);
@@ -26,9 +29,10 @@ HomVec4 geodesicScaled(HomVec4 p, HomVec4 v, double t) {
 
 double fsDistanceAlongGeodesic(double t) {
     // γ(t + π) = −γ(t) names the same point, so the distance has period π and is even in t.
-    constexpr double pi = 3.141592653589793;
-    const double reduced = std::fmod(std::fabs(t), pi);
-    if ((pi - reduced) < reduced) return pi - reduced;
+    // The remainder is by the double nearest π, not by π itself: for a very large |t| the result
+    // drifts away from the true distance.
+    const double reduced = std::fmod(std::fabs(t), std::numbers::pi);
+    if ((std::numbers::pi - reduced) < reduced) return std::numbers::pi - reduced;
     return reduced;
 }
 

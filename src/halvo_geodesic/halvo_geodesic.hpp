@@ -2,8 +2,8 @@
 // its Runge–Kutta integration.
 #pragma once
 
-#include "halvo_geodesic/check_cases.hpp"
 #include "halvo_geodesic/geodesic_state.hpp"
 #include "halvo_geodesic/great_circle.hpp"
 #include "halvo_geodesic/rk4.hpp"
 #include "halvo_geodesic/tangent_maps.hpp"
+#include "halvo_geodesic/zero_bound.hpp"

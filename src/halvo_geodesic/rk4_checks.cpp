@@ -7,7 +7,7 @@
 
 namespace halvo_geodesic {
 
-HALVO_CHECK_CASE(rk4VsExactSolution, "halvo_geodesic.test.Geodesic: RK4 vs exact solution") {
+HALVO_CHECK_CASE(caseRk4VsExactSolution, "halvo_geodesic.test.Geodesic: RK4 vs exact solution") {
     const HomVec4 p = HomVec4::init(1.0, 0.0, 0.0, 0.0);
     const HomVec4 v = HomVec4::init(0.0, 1.0, 0.0, 0.0);
     const GeodesicState y0 = GeodesicState::fromHomVec4(p, v);

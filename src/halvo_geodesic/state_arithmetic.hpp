@@ -1,14 +1,16 @@
 // The component-wise arithmetic on states, on SSE2 lane pairs. Each lane is rounded as a scalar
 // f64 would be (no fusion: the build uses -ffp-contract=off), and every component stays in its
 // own lane, so each result is the scalar one bit for bit. addState, scaleState and the RK4
-// stages share it, and the stages keep their states in registers.
+// stages share it, and the stages keep their states in registers. The lane pair is the kernel's
+// own type, a build detail and no part of its interface.
 #pragma once
 
 #include "halvo_geodesic/geodesic_state.hpp"
+#include "halvo_kernel/f64x2.hpp"
 
 namespace halvo_geodesic::detail {
 
-using F64x2 = double __attribute__((vector_size(16)));
+using halvo_kernel::detail::F64x2;
 
 // A state as four lane pairs: (q.x, q.y), (q.z, q.w), (v.x, v.y), (v.z, v.w).
 struct StateLanes {

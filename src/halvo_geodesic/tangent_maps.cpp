@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "halvo_geodesic/great_circle.hpp"
+#include "halvo_geodesic/zero_bound.hpp"
 
 namespace halvo_geodesic {
 
@@ -48,11 +49,11 @@ HomVec4 expMap(HomVec4 p, HomVec4 v) { return geodesicScaled(p, v, 1.0); }
 
 HomVec4 logMap(HomVec4 p, HomVec4 q) {
     const double d = halvo_kernel::fsDistance(p, q);
-    if (d < 1e-15) return HomVec4::zero();  // zero bound: q is p's own point
+    if (d < ZERO_BOUND) return HomVec4::zero();  // q is p's own point
 
     const double cos_d = std::cos(d);
     const double sin_d = std::sin(d);
-    if (std::fabs(sin_d) < 1e-15) return HomVec4::zero();  // zero bound
+    if (std::fabs(sin_d) < ZERO_BOUND) return HomVec4::zero();  // too small to divide by
 
     const double scale = d / sin_d;
     // q and −q name the same point, and d is the acute angle to it: the tangent vector must

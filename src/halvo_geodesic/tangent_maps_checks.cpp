@@ -3,7 +3,7 @@
 
 namespace halvo_geodesic {
 
-HALVO_CHECK_CASE(orthogonalVelocityIsOrthogonal, "halvo_geodesic.test.Geodesic: orthogonal velocity ⟂ p") {
+HALVO_CHECK_CASE(caseOrthogonalVelocityIsOrthogonal, "halvo_geodesic.test.Geodesic: orthogonal velocity ⟂ p") {
     const HomVec4 p = HomVec4::init(0.6, 0.0, 0.0, 0.8);
     const HomVec4 v = orthogonalVelocity(p);
     HALVO_TRY(halvo_platform::expectApproxEqAbs(p.dot(v), 0.0, 1e-8));
@@ -11,7 +11,8 @@ HALVO_CHECK_CASE(orthogonalVelocityIsOrthogonal, "halvo_geodesic.test.Geodesic: 
     return {};
 }
 
-HALVO_CHECK_CASE(parallelTransportPreservesNorm, "halvo_geodesic.test.Geodesic: parallel transport preserves norm") {
+HALVO_CHECK_CASE(caseParallelTransportPreservesNorm,
+                 "halvo_geodesic.test.Geodesic: parallel transport preserves norm") {
     const HomVec4 p = HomVec4::init(1.0, 0.0, 0.0, 0.0);
     const HomVec4 v = HomVec4::init(0.0, 1.0, 0.0, 0.0);
     const HomVec4 w = HomVec4::init(0.0, 0.0, 1.0, 0.0);
@@ -24,7 +25,7 @@ HALVO_CHECK_CASE(parallelTransportPreservesNorm, "halvo_geodesic.test.Geodesic: 
     return {};
 }
 
-HALVO_CHECK_CASE(expLogRoundTrip, "halvo_geodesic.test.Geodesic: exp/log round-trip") {
+HALVO_CHECK_CASE(caseExpLogRoundTrip, "halvo_geodesic.test.Geodesic: exp/log round-trip") {
     const HomVec4 p = HomVec4::init(1.0, 0.0, 0.0, 0.0);
     const HomVec4 q = HomVec4::init(0.0, 1.0, 0.0, 0.0);
     const HomVec4 v = logMap(p, q);

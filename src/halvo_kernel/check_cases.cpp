@@ -1,11 +1,8 @@
 #include "halvo_kernel/check_cases.hpp"
 
-#include <array>
-
 namespace halvo_kernel {
 
 // Cases are defined beside the code they check; this table fixes their run order.
-
 extern const halvo_platform::CheckCase caseHomVec4Constructors;
 extern const halvo_platform::CheckCase caseHomVec4Normalization;
 extern const halvo_platform::CheckCase caseHomVec4DotSamePoint;
@@ -27,7 +24,8 @@ extern const halvo_platform::CheckCase caseWorldSphereRoundTrip;
 extern const halvo_platform::CheckCase casePGL4FromHomogeneous;
 
 halvo_platform::CaseTable checkCases() {
-    static constexpr std::array<const halvo_platform::CheckCase*, 19> cases{
+    // The compiler counts the entries, so the table holds no null pointer.
+    static constexpr const halvo_platform::CheckCase* cases[] = {
         &caseHomVec4Constructors,
         &caseHomVec4Normalization,
         &caseHomVec4DotSamePoint,

@@ -36,7 +36,7 @@ double PGL4::det() const {
 PGL4 PGL4::normalizeDet() const {
     const double d = det();
     // Below the zero bound there is no scale to undo; a NaN determinant passes on.
-    if (std::fabs(d) < 1e-15) return *this;
+    if (std::fabs(d) < ZERO_BOUND) return *this;
     // The absolute value keeps the factor positive, so the sign of the determinant survives
     // and the result names the same projective map.
     const double det_scale = std::pow(std::fabs(d), -0.25);

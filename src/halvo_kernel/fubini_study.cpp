@@ -12,10 +12,10 @@ double fsDistance(HomVec4 a, HomVec4 b) {
     const double n1 = std::sqrt(a.dot(a));
     const double n2 = std::sqrt(b.dot(b));
     // Below the zero bound a vector names no point; NaN norms pass on.
-    if (n1 < 1e-15 || n2 < 1e-15) return 0.0;
+    if (n1 < ZERO_BOUND || n2 < ZERO_BOUND) return 0.0;
     const double d = std::fabs(a.dot(b)) / (n1 * n2);
     // Rounding can push the ratio above 1; a NaN ratio reads as one point.
-    const double cos_theta = minPassNaN(d, 1.0);
+    const double cos_theta = detail::minPassNaN(d, 1.0);
     return std::acos(cos_theta);
 }
 
@@ -25,7 +25,7 @@ double wFromDistance(double s_meters, double R_meters) {
 
 double sFromW(double W, double R_meters) {
     // A NaN W becomes 1.0, so the result is never NaN because of W.
-    const double W_clamped = maxPassNaN(minPassNaN(W, 1.0), -1.0);
+    const double W_clamped = detail::maxPassNaN(detail::minPassNaN(W, 1.0), -1.0);
     return (2.0 * R_meters) * std::acos(W_clamped);
 }
 

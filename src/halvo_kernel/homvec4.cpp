@@ -9,7 +9,7 @@ double HomVec4::norm() const { return std::sqrt(dot(*this)); }
 HomVec4 HomVec4::normalize() const {
     const double n = norm();
     // Below the zero bound: the unit vector of the origin, not the zero vector. NaN passes on.
-    if (n < 1e-15) return init(0.0, 0.0, 0.0, 1.0);
+    if (n < ZERO_BOUND) return init(0.0, 0.0, 0.0, 1.0);
     return init(x / n, y / n, z / n, w / n);
 }
 
@@ -17,7 +17,7 @@ std::array<double, 3> HomVec4::cartesian3() const {
     if (std::fabs(w) < W_EPS) {
         const double n = norm();
         // Below the zero bound there is no direction to give.
-        if (n < 1e-15) return {0.0, 0.0, 0.0};
+        if (n < ZERO_BOUND) return {0.0, 0.0, 0.0};
         // At or near infinity the point has no position; its direction is the best answer.
         return {x / n, y / n, z / n};
     }

@@ -11,6 +11,10 @@ namespace halvo_kernel {
 // Below this |w| a point counts as lying at infinity.
 inline constexpr double W_EPS = 1e-06;
 
+// A length, a distance, or the absolute value of a sine or a determinant strictly below this
+// counts as zero, and the operation returns its fixed fallback; a NaN never counts as zero.
+inline constexpr double ZERO_BOUND = 1e-15;
+
 // A plain value with no unit-length invariant: it may be zero, infinite or NaN.
 struct HomVec4 {
     double x, y, z, w;

@@ -8,7 +8,7 @@ namespace halvo_kernel {
 namespace {
 
 // The 64-bit magic constant of the fast inverse square root.
-constexpr std::uint64_t magic = 0x5fe6eb50c7b537a9;
+constexpr std::uint64_t MAGIC = 0x5fe6eb50c7b537a9;
 
 // y·(1.5 − (half_x·y)·y): half_x meets y before y meets itself, which keeps every
 // intermediate in range from the largest double down to the smallest normal one.
@@ -25,14 +25,14 @@ double cordicInvSqrt(double x) {
     // Zero and negative x: +0.0, not an infinity or a NaN.
     if (0.0 >= x) return +0.0;
     // NaN is returned as it came, payload and sign included. It must not reach the bit
-    // arithmetic: with its sign bit set, bits >> 1 exceeds magic and the subtraction borrows.
+    // arithmetic: with its sign bit set, bits >> 1 exceeds MAGIC and the subtraction borrows.
     if (std::isnan(x)) return x;
     // +∞: +0.0, the limit of 1/√x (the guess would give −∞).
     if (std::isinf(x)) return +0.0;
 
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-    // The sign bit is clear here, so bits >> 1 < 2^62 < magic: no borrow.
-    const std::uint64_t y_bits = magic - (bits >> 1);
+    // The sign bit is clear here, so bits >> 1 < 2^62 < MAGIC: no borrow.
+    const std::uint64_t y_bits = MAGIC - (bits >> 1);
     double y = std::bit_cast<double>(y_bits);
     const double half_x = 0.5 * x;
     // Exactly three steps: two leave a relative error of about 4e-6 at x = 1.

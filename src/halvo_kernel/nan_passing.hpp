@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-namespace halvo_kernel {
+namespace halvo_kernel::detail {
 
 constexpr double minPassNaN(double a, double b) {
     if (std::isnan(a)) return b;
@@ -17,4 +17,4 @@ constexpr double maxPassNaN(double a, double b) {
     return b > a ? b : a;
 }
 
-}  // namespace halvo_kernel
+}  // namespace halvo_kernel::detail

@@ -1,5 +1,4 @@
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,13 +13,12 @@ using testing::bits;
 using testing::expectAllNaN;
 using testing::expectNear;
 using testing::expectSameBits;
-
-constexpr double INF = std::numeric_limits<double>::infinity();
-const double NaN = std::numeric_limits<double>::quiet_NaN();
+using testing::INF;
+using testing::QNAN;
 
 TEST(GeodesicState, ConversionsCopyTheNumbersUnchanged) {
     const HomVec4 p = HomVec4::init(-0.0, 1e-300, INF, 0.1);
-    const HomVec4 w = HomVec4::init(3, -4, NaN, -0.0);
+    const HomVec4 w = HomVec4::init(3, -4, QNAN, -0.0);
     const GeodesicState s = GeodesicState::fromHomVec4(p, w);
     expectSameBits(s.pos(), p);
     expectSameBits(s.vel(), w);
@@ -92,22 +90,23 @@ TEST(RenormalizeOnS3, RemovesTheRadialPartWithoutRestoringTheSpeed) {
 }
 
 TEST(RenormalizeOnS3, RoundsAsWritten) {
-    // Four true divisions by the norm, then v − (v·q̂)·q̂ with each product rounded.
-    const GeodesicState s = GeodesicState::init({2.0, 0.1, 0.3, -0.5}, {0.7, 1.9, 0.2, 0.3});
-    const double n = s.pos().norm();
-    const HomVec4 q = HomVec4::init(2.0 / n, 0.1 / n, 0.3 / n, -0.5 / n);
-    const double vn = s.vel().dot(q);
+    // Four true divisions by the norm, then v − (v·q̂)·q̂ with each product rounded. From
+    // tools/reference/geodesic_values.py, which finds that a product with 1/n, or fusing a product
+    // into v − vn·q̂ or into the dot product, changes the result.
+    const GeodesicState s = GeodesicState::init({1.7, 0.1, 0.3, -0.5}, {0.7, 1.9, 0.2, 0.3});
     expectSameBits(renormalizeOnS3(s),
-                   GeodesicState::fromHomVec4(q, HomVec4::init(0.7 - (vn * q.x), 1.9 - (vn * q.y),
-                                                               0.2 - (vn * q.z), 0.3 - (vn * q.w))));
+                   GeodesicState::init({0x1.e38e38e38e38fp-1, 0x1.c71c71c71c71ep-5, 0x1.5555555555556p-3,
+                                        -0x1.1c71c71c71c72p-2},
+                                       {0x1.7b425ed097b4p-6, 0x1.dc3518a6dfc35p+0, 0x1.49f49f49f49f6p-4,
+                                        0x1.ff0d4629b7f0cp-2}));
 }
 
 TEST(RenormalizeOnS3, NaNPropagates) {
-    const GeodesicState nan_position = renormalizeOnS3(GeodesicState::init({1, NaN, 0, 0}, {0, 1, 0, 0}));
+    const GeodesicState nan_position = renormalizeOnS3(GeodesicState::init({1, QNAN, 0, 0}, {0, 1, 0, 0}));
     expectAllNaN(nan_position.pos());
     expectAllNaN(nan_position.vel());
 
-    const GeodesicState nan_velocity = renormalizeOnS3(GeodesicState::init({2, 0, 0, 0}, {0, NaN, 0, 0}));
+    const GeodesicState nan_velocity = renormalizeOnS3(GeodesicState::init({2, 0, 0, 0}, {0, QNAN, 0, 0}));
     expectSameBits(nan_velocity.pos(), HomVec4::init(1, 0, 0, 0));
     expectAllNaN(nan_velocity.vel());
 }

@@ -1,11 +1,14 @@
 #include <cmath>
-#include <limits>
+#include <cstddef>
+#include <iterator>
+#include <numbers>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "expect_vectors.hpp"
 #include "halvo_geodesic/great_circle.hpp"
+#include "halvo_geodesic/zero_bound.hpp"
 
 namespace halvo_geodesic {
 namespace {
@@ -13,10 +16,9 @@ namespace {
 using testing::bits;
 using testing::expectAllNaN;
 using testing::expectSameBits;
-
-constexpr double PI = 3.141592653589793;
-constexpr double INF = std::numeric_limits<double>::infinity();
-const double NaN = std::numeric_limits<double>::quiet_NaN();
+using testing::libraryGives;
+using testing::INF;
+using testing::QNAN;
 
 struct Curve {
     HomVec4 p, v;
@@ -44,32 +46,62 @@ TEST(GeodesicScaled, DoubleSpeedOverHalfTimeIsExactAtFullTime) {
     const HomVec4 p = HomVec4::init(1, 0, 0, 0);
     const HomVec4 scaled = geodesicScaled(p, HomVec4::init(0, 2, 0, 0), 0.7853981633974483);
     expectSameBits(scaled, geodesicExact(p, HomVec4::init(0, 1, 0, 0), 1.5707963267948966));
-    EXPECT_EQ(scaled.x, std::cos(1.5707963267948966));
-    EXPECT_EQ(scaled.y, 1.0);
+    // The cosine of the double nearest π/2, correctly rounded (mpmath).
+    ASSERT_TRUE(libraryGives(std::cos(1.5707963267948966), 0x1.1a62633145c07p-54));
+    EXPECT_EQ(bits(scaled.x), bits(0x1.1a62633145c07p-54));
+    EXPECT_EQ(bits(scaled.y), bits(1.0));
 }
 
 TEST(GeodesicScaled, ScalesTheSineProductByTheReciprocalSpeed) {
-    // Dividing by the speed instead, or fusing the sum, changes the last bit of some component.
+    // From tools/reference/geodesic_values.py: dividing by the speed instead, taking sn·(v·1/speed),
+    // or fusing either product into the sum changes a component of some row.
+    struct Row {
+        double t, angle, cos_angle, sin_angle;  // angle = |v|·t
+        HomVec4 expected;
+    };
     const HomVec4 p = HomVec4::init(0.43, -0.31, 0.57, 0.61);
     const HomVec4 v = HomVec4::init(0.7, 0.2, -0.1, -0.3);
-    const double t = 0.9;
-    const double speed = v.norm();
-    const double ct = std::cos(speed * t);
-    const double sn = std::sin(speed * t);
-    const double inv_speed = 1.0 / speed;
-    ASSERT_NE(bits((sn * v.w) * inv_speed), bits((sn * v.w) / speed));
-    expectSameBits(geodesicScaled(p, v, t),
-                   HomVec4::init((ct * p.x) + ((sn * v.x) * inv_speed), (ct * p.y) + ((sn * v.y) * inv_speed),
-                                 (ct * p.z) + ((sn * v.z) * inv_speed), (ct * p.w) + ((sn * v.w) * inv_speed)));
+    const Row rows[] = {
+        {1.1, 0x1.bf06b135e29d8p-1, 0x1.48eff15200fa9p-1, 0x1.885b797b5c95ep-1,
+         HomVec4::init(0x1.e7783bc6250bep-1, -0x1.8d8af5423bd4p-8, 0x1.141fad926baep-2, 0x1.a2d63da5038b8p-4)},
+        {0.9, 0x1.6dbfa8435c525p-1, 0x1.82d32bfd8d09bp-1, 0x1.4f6d04dc59f42p-1,
+         HomVec4::init(0x1.ce270a5870e8p-1, -0x1.1b2bb6cfbed32p-4, 0x1.64760452d0c12p-2, 0x1.b4bc8b9544c2dp-3)},
+        {2.0, 0x1.96632cbc9f77ep+0, -0x1.10daa36aa1b21p-6, 0x1.ffedd298057fbp-1,
+         HomVec4::init(0x1.bfcffd5ef63a8p-1, 0x1.07464658e5b1ap-2, -0x1.156dc6d3119a1p-3, -0x1.8d626f0078e2cp-2)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "t = " << row.t);
+        ASSERT_TRUE(libraryGives(std::cos(row.angle), row.cos_angle));
+        ASSERT_TRUE(libraryGives(std::sin(row.angle), row.sin_angle));
+        expectSameBits(geodesicScaled(p, v, row.t), row.expected);
+    }
 }
 
 TEST(GeodesicExact, RoundsEachProductOnItsOwn) {
-    for (const Curve& c : unit_speed_curves) {
-        const double ct = std::cos(c.t);
-        const double st = std::sin(c.t);
-        const HomVec4 expected = HomVec4::init((ct * c.p.x) + (st * c.v.x), (ct * c.p.y) + (st * c.v.y),
-                                               (ct * c.p.z) + (st * c.v.z), (ct * c.p.w) + (st * c.v.w));
-        expectSameBits(geodesicExact(c.p, c.v, c.t), expected);
+    // The curves above in order; cos t and sin t correctly rounded, the results from
+    // tools/reference/geodesic_values.py, which finds that fusing either product changes a row.
+    struct Row {
+        double cos_t, sin_t;
+        HomVec4 expected;
+    };
+    const Row rows[] = {
+        {0x1.6a09e667f3bcdp-1, 0x1.6a09e667f3bccp-1, HomVec4::init(0x1.6a09e667f3bcdp-1, 0x1.6a09e667f3bccp-1, 0.0, 0.0)},
+        {0x1.ffffffffffffep-2, 0x1.bb67ae8584cabp-1,
+         HomVec4::init(0x1.3333333333332p-2, 0x1.0a0b02501c79ap-1, 0x1.62b9586ad0a23p-1, 0x1.9999999999998p-2)},
+        {-0x1.9a2f7ef858b7dp-1, -0x1.326af0dcfcab1p-1,
+         HomVec4::init(-0x1.9a2f7ef858b7dp-2, -0x1.9a2f7ef858b7dp-2, -0x1.9a2f7ef858b7dp-2, 0x1.954cc583413cap-3)},
+        {0x1.df9df9906d32cp-1, -0x1.6664b2568d867p-2,
+         HomVec4::init(-0x1.7d951fea505c6p-3, -0x1.1fc52f56a7eb4p-2, 0x1.bb3ffdcbdd4bep-1, 0x1.7fb194738a8fp-3)},
+        {0x1.fd712f9a817c1p-1, 0x1.98eaecb8bcb2cp-4,
+         HomVec4::init(0x1.8adc3b19a702ap+1, 0x1.fd712f9a817c1p+1, 0x1.3e66bdc090ed9p+2, 0x1.7e14e3b3e11d1p+2)},
+    };
+    ASSERT_EQ(std::size(rows), unit_speed_curves.size());
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Curve& c = unit_speed_curves[i];
+        SCOPED_TRACE(::testing::Message() << "t = " << c.t);
+        ASSERT_TRUE(libraryGives(std::cos(c.t), rows[i].cos_t));
+        ASSERT_TRUE(libraryGives(std::sin(c.t), rows[i].sin_t));
+        expectSameBits(geodesicExact(c.p, c.v, c.t), rows[i].expected);
     }
 }
 
@@ -86,28 +118,31 @@ TEST(GeodesicExact, DoesNotRestoreTheSphere) {
 TEST(GreatCircles, NonFiniteTimeGivesNaN) {
     const HomVec4 p = HomVec4::init(1, 0, 0, 0);
     const HomVec4 v = HomVec4::init(0, 1, 0, 0);
-    for (const double t : {INF, -INF, NaN}) {
+    for (const double t : {INF, -INF, QNAN}) {
         expectAllNaN(geodesicExact(p, v, t));
         expectAllNaN(geodesicScaled(p, v, t));
     }
 }
 
+// The module spells the kernel's zero bound under its own name; the two must not drift apart.
+static_assert(ZERO_BOUND == halvo_kernel::ZERO_BOUND);
+
 TEST(GeodesicScaled, SpeedBelowTheZeroBoundReturnsP) {
     const HomVec4 p = HomVec4::init(0.6, 0, 0, 0.8);
     const double just_below = std::nextafter(1e-15, 0.0);
     for (const HomVec4 v : {HomVec4::zero(), HomVec4::init(0, just_below, 0, 0), HomVec4::init(-0.0, 0, 0, -0.0)}) {
-        for (const double t : {1.0, INF, NaN}) expectSameBits(geodesicScaled(p, v, t), p);
+        for (const double t : {1.0, INF, QNAN}) expectSameBits(geodesicScaled(p, v, t), p);
     }
 }
 
 TEST(GeodesicScaled, SpeedAtTheZeroBoundMoves) {
     const HomVec4 g = geodesicScaled(HomVec4::init(1, 0, 0, 0), HomVec4::init(0, 1e-15, 0, 0), 1e15);
-    EXPECT_NEAR(g.x, std::cos(1.0), 1e-15);
-    EXPECT_NEAR(g.y, std::sin(1.0), 1e-15);
+    EXPECT_NEAR(g.x, 0x1.14a280fb5068cp-1, 1e-15);  // cos 1
+    EXPECT_NEAR(g.y, 0x1.aed548f090ceep-1, 1e-15);  // sin 1
 }
 
 TEST(GeodesicScaled, NaNVelocityPassesTheGuard) {
-    expectAllNaN(geodesicScaled(HomVec4::init(1, 0, 0, 0), HomVec4::init(0, NaN, 0, 0), 1.0));
+    expectAllNaN(geodesicScaled(HomVec4::init(1, 0, 0, 0), HomVec4::init(0, QNAN, 0, 0), 1.0));
 }
 
 struct DistanceRow {
@@ -121,9 +156,9 @@ TEST(FsDistanceAlongGeodesic, KnownPointsExactly) {
         {0.7853981633974483, 0.7853981633974483},
         {1.5707963267948966, 1.5707963267948966},
         {2.356194490192345, 0.7853981633974483},
-        {PI, 0.0},
+        {std::numbers::pi, 0.0},
         {3.9269908169872414, 0.7853981633974483},  // 5π/4
-        {2.0 * PI, 0.0},
+        {2.0 * std::numbers::pi, 0.0},
         {-0.0, 0.0},
     };
     for (const DistanceRow& row : rows) {
@@ -137,18 +172,19 @@ TEST(FsDistanceAlongGeodesic, StaysWithinQuarterTurnOfTheLine) {
         EXPECT_GE(d, 0.0) << "t = " << t;
         EXPECT_LE(d, 1.5707963267948966) << "t = " << t;
     }
-    // Past π/2 the shorter way round is the other representative.
-    EXPECT_EQ(bits(fsDistanceAlongGeodesic(2.0)), bits(PI - 2.0));
+    // Past π/2 the shorter way round is the other representative: the double nearest π, less 2,
+    // which is exact.
+    EXPECT_EQ(bits(fsDistanceAlongGeodesic(2.0)), bits(0x1.243f6a8885a3p+0));
 }
 
 TEST(FsDistanceAlongGeodesic, IsEvenToTheLastBit) {
-    for (const double t : {0.0, 1e-300, 0.1, 0.7853981633974483, 1.5707963267948966, 2.0, PI, 7.5, 1e10, 1e300}) {
+    for (const double t : {0.0, 1e-300, 0.1, 0.7853981633974483, 1.5707963267948966, 2.0, std::numbers::pi, 7.5, 1e10, 1e300}) {
         EXPECT_EQ(bits(fsDistanceAlongGeodesic(-t)), bits(fsDistanceAlongGeodesic(t))) << "t = " << t;
     }
 }
 
 TEST(FsDistanceAlongGeodesic, NonFiniteTimeGivesNaN) {
-    for (const double t : {INF, -INF, NaN}) EXPECT_TRUE(std::isnan(fsDistanceAlongGeodesic(t))) << "t = " << t;
+    for (const double t : {INF, -INF, QNAN}) EXPECT_TRUE(std::isnan(fsDistanceAlongGeodesic(t))) << "t = " << t;
 }
 
 }  // namespace

@@ -2,10 +2,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <memory_resource>
 #include <new>
-#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,12 +11,16 @@
 #include "expect_vectors.hpp"
 #include "halvo_geodesic/great_circle.hpp"
 #include "halvo_geodesic/rk4.hpp"
+#include "splitmix64.hpp"
 
 namespace halvo_geodesic {
 namespace {
 
 using testing::bits;
 using testing::expectSameBits;
+using testing::expectSameValues;
+using testing::INF;
+using testing::QNAN;
 
 const GeodesicState great_circle_start =
     GeodesicState::fromHomVec4(HomVec4::init(1, 0, 0, 0), HomVec4::init(0, 1, 0, 0));
@@ -82,11 +84,12 @@ TEST(FreeGeodesicRhs, VelocityThenMinusSpeedSquaredTimesPosition) {
 }
 
 TEST(FreeGeodesicRhs, RoundsTheSpeedSquaredLeftToRight) {
+    // From tools/reference/geodesic_values.py: |v|² summed x, y, z, w from the left, negated,
+    // times each position component.
     const GeodesicState state = GeodesicState::init({0.43, -0.31, 0.57, 0.61}, {1.1, 0.7, 0.3, 0.9});
-    const double speed_sq = (((1.1 * 1.1) + (0.7 * 0.7)) + (0.3 * 0.3)) + (0.9 * 0.9);
-    const GeodesicState derivative = freeGeodesicRhs(0.0, state);
-    expectSameBits(derivative, GeodesicState::init(state.v, {-speed_sq * 0.43, -speed_sq * -0.31,
-                                                             -speed_sq * 0.57, -speed_sq * 0.61}));
+    expectSameBits(freeGeodesicRhs(0.0, state),
+                   GeodesicState::init(state.v, {-0x1.1e353f7ced917p+0, 0x1.9cac083126e99p-1, -0x1.7b645a1cac084p+0,
+                                                 -0x1.9604189374bc8p+0}));
 }
 
 TEST_F(Rk4, ZeroStepsHoldOnlyTheStartAndNeverCallTheRhs) {
@@ -141,17 +144,30 @@ TEST_F(Rk4, StageTimesFollowTheRepeatedSumOfSteps) {
     ASSERT_TRUE(rk4Integrate(recordingFreeRhs, 0.0, t1, great_circle_start, n_steps, arena).has_value());
     ASSERT_EQ(recorded.times.size(), 4u * n_steps);
 
-    const double h = t1 / 100.0;
-    double t = 0.0;
-    for (std::uint32_t step = 0; step < n_steps; ++step) {
-        const std::size_t first = 4u * step;
-        EXPECT_EQ(bits(recorded.times[first]), bits(t)) << "step " << step;
-        EXPECT_EQ(bits(recorded.times[first + 1]), bits(t + (0.5 * h))) << "step " << step;
-        EXPECT_EQ(bits(recorded.times[first + 2]), bits(t + (0.5 * h))) << "step " << step;
-        EXPECT_EQ(bits(recorded.times[first + 3]), bits(t + h)) << "step " << step;
-        t = t + h;
+    // The stage times t, t + h/2, t + h/2, t + h of some steps, with t the sum of the steps
+    // before; from tools/reference/geodesic_values.py.
+    struct Row {
+        std::uint32_t step;
+        double start, half, end;
+    };
+    const Row rows[] = {
+        {0, 0.0, 0x1.015bf9217271ap-8, 0x1.015bf9217271ap-7},
+        {1, 0x1.015bf9217271ap-7, 0x1.8209f5b22baa7p-7, 0x1.015bf9217271ap-6},
+        {2, 0x1.015bf9217271ap-6, 0x1.41b2f769cf0ep-6, 0x1.8209f5b22baa7p-6},
+        {50, 0x1.921fb54442d1ep-2, 0x1.96252528c89bap-2, 0x1.9a2a950d4e657p-2},
+        {98, 0x1.8a14d57b373d6p-1, 0x1.8c178d6d7a224p-1, 0x1.8e1a455fbd072p-1},
+        {99, 0x1.8e1a455fbd072p-1, 0x1.901cfd51ffecp-1, 0x1.921fb54442d0ep-1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "step " << row.step);
+        const std::size_t first = 4u * row.step;
+        EXPECT_EQ(bits(recorded.times[first]), bits(row.start));
+        EXPECT_EQ(bits(recorded.times[first + 1]), bits(row.half));
+        EXPECT_EQ(bits(recorded.times[first + 2]), bits(row.half));
+        EXPECT_EQ(bits(recorded.times[first + 3]), bits(row.end));
     }
     // The last step starts at 99 additions of h, which lie below the single product 99·h.
+    const double h = 0x1.015bf9217271ap-7;
     EXPECT_LT(recorded.times[4u * 99], 99.0 * h);
     EXPECT_NEAR(recorded.times[4u * 99], 99.0 * h, 2e-15);
 }
@@ -191,60 +207,77 @@ TEST(Rk4Step, CombinesTheStagesInPairsAndDividesTheStepBySix) {
     }
 }
 
-// The stages as written, through addState and scaleState: out-of-line calls, so every product
-// and sum is rounded on its own whatever the compiler would fuse.
-GeodesicState stepAsWritten(RhsFn f, double t, GeodesicState y, double h) {
-    const double half_h = 0.5 * h;
-    const GeodesicState k1 = f(t, y);
-    const GeodesicState k2 = f(t + half_h, addState(y, scaleState(k1, half_h)));
-    const GeodesicState k3 = f(t + half_h, addState(y, scaleState(k2, half_h)));
-    const GeodesicState k4 = f(t + h, addState(y, scaleState(k3, h)));
-    const GeodesicState combined = addState(addState(k1, scaleState(k2, 2.0)), addState(scaleState(k3, 2.0), k4));
-    return addState(y, scaleState(combined, h / 6.0));
-}
-
 // The free flow under another address: rk4Step and rk4Integrate call it through its pointer.
 GeodesicState forwardedFreeRhs(double time, GeodesicState state) { return freeGeodesicRhs(time, state); }
 
-// Equal bits, or both NaN: which payload a NaN carries is not specified.
-void expectSameValues(const GeodesicState& actual, const GeodesicState& expected) {
-    for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_TRUE(bits(actual.q[i]) == bits(expected.q[i]) || (std::isnan(actual.q[i]) && std::isnan(expected.q[i])))
-            << "q[" << i << "]: " << actual.q[i] << " vs " << expected.q[i];
-        EXPECT_TRUE(bits(actual.v[i]) == bits(expected.v[i]) || (std::isnan(actual.v[i]) && std::isnan(expected.v[i])))
-            << "v[" << i << "]: " << actual.v[i] << " vs " << expected.v[i];
+// The free flow takes a path of its own, with its body in place and the stages in SSE2 lanes; the
+// flow called through its pointer takes the other. Both must give the steps as stated: the stages
+// summed in pairs, y + (h / 6)·combined, each product and sum rounded on its own.
+TEST(Rk4Step, BothPathsGiveTheStepsWorkedOutApart) {
+    struct Row {
+        GeodesicState y;
+        double h;
+        GeodesicState expected;  // NaN with any payload
+    };
+    // From tools/reference/geodesic_values.py, which finds that fusing the last product into its
+    // sum, or summing the four stages from the left, changes the result.
+    const Row rows[] = {
+        {great_circle_start, 0.007853981633974483,
+         GeodesicState::init({0x1.fffbf51a2fa06p-1, 0x1.015b4bbb21dc7p-7, 0.0, 0.0},
+                             {-0x1.015b4bba1b055p-7, 0x1.fffbf51a2fae3p-1, 0.0, 0.0})},
+        {GeodesicState::init({0.43, -0.31, 0.57, 0.61}, {1.1, 0.7, 0.3, 0.9}), -0.3,
+         GeodesicState::init({0x1.d2a1e9558a75p-5, -0x1.dcdba8599d481p-2, 0x1.9e99998a1e98p-2, 0x1.1317207a7a9a4p-2},
+                             {0x1.57fea09d4954ep+0, 0x1.1d895209826ep-2, 0x1.a07faa1873a3ep-1, 0x1.5ab57c16c7cccp+0})},
+        {GeodesicState::init({0.43, -0.31, 0.57, 0.61}, {1.1, 0.7, 0.3, 0.9}), 1e-09,
+         GeodesicState::init({0x1.b851eb9804923p-2, -0x1.3d70a3cb039b8p-2, 0x1.23d70a400458dp-1, 0x1.3851eb8cd9d74p-1},
+                             {0x1.19999994cc58ap+0, 0x1.6666666d52d01p-1, 0x1.33333319bd4b8p-2, 0x1.ccccccbf2d263p-1})},
+        // Signs of zero: a lane that only ever adds ±0.0 keeps the sign IEEE arithmetic gives it.
+        {GeodesicState::init({-0.0, 0.0, -0.0, 1.0}, {0.0, -0.0, 1.0, -0.0}), 1.75,
+         GeodesicState::init({0.0, 0.0, -0x1.4746af92aaaabp-3, -0x1.6c85729d4p-1},
+                             {0.0, -0.0, 0x1.d7835285af466p-2, 0x1.70de98e4ad343p+1})},
+        // |v|² overflows; an infinite or NaN component reaches every lane.
+        {GeodesicState::init({1e300, 1, 0, 0}, {0, 1e200, 0, 0}), 1e-09,
+         GeodesicState::init({QNAN, QNAN, QNAN, QNAN}, {QNAN, QNAN, QNAN, QNAN})},
+        {GeodesicState::init({1, INF, 0, 0}, {0, 1, 0, 0}), -0.3,
+         GeodesicState::init({QNAN, QNAN, QNAN, QNAN}, {QNAN, QNAN, QNAN, QNAN})},
+        {GeodesicState::init({1, 0, 0, 0}, {0, QNAN, 0, 0}), -0.3,
+         GeodesicState::init({QNAN, QNAN, QNAN, QNAN}, {QNAN, QNAN, QNAN, QNAN})},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "h = " << row.h << ", q.x = " << row.y.q[0]);
+        expectSameValues(rk4Step(freeGeodesicRhs, 0.25, row.y, row.h), row.expected);
+        expectSameValues(rk4Step(forwardedFreeRhs, 0.25, row.y, row.h), row.expected);
     }
 }
 
+// States with components uniform in [−2, 2), from the project's seeded sequence, after a few
+// that trip vector code.
 std::vector<GeodesicState> sampleStates() {
     std::vector<GeodesicState> states = {
         great_circle_start,
         GeodesicState::init({-0.0, 0.0, -0.0, 1.0}, {0.0, -0.0, 1.0, -0.0}),
         GeodesicState::init({1e300, 1, 0, 0}, {0, 1e200, 0, 0}),
-        GeodesicState::init({1, std::numeric_limits<double>::infinity(), 0, 0}, {0, 1, 0, 0}),
-        GeodesicState::init({1, 0, 0, 0}, {0, std::numeric_limits<double>::quiet_NaN(), 0, 0}),
+        GeodesicState::init({1, INF, 0, 0}, {0, 1, 0, 0}),
+        GeodesicState::init({1, 0, 0, 0}, {0, QNAN, 0, 0}),
     };
-    std::mt19937_64 random(2104);
-    std::uniform_real_distribution<double> component(-2.0, 2.0);
+    halvo_test::SplitMix64 random(2104);
+    const auto component = [&random] { return (static_cast<double>(random.next() >> 11) * 0x1p-51) - 2.0; };
     for (int n = 0; n < 300; ++n) {
         GeodesicState s{};
         for (std::size_t i = 0; i < 4; ++i) {
-            s.q[i] = component(random);
-            s.v[i] = component(random);
+            s.q[i] = component();
+            s.v[i] = component();
         }
         states.push_back(s);
     }
     return states;
 }
 
-// The free flow takes a path of its own, with its body in place and the stages in SSE2 lanes.
-TEST(Rk4Step, FreeFlowGivesTheStagesAsWrittenBitForBit) {
+TEST(Rk4Step, FreeFlowPathMatchesThePathThroughThePointer) {
     for (const GeodesicState& y : sampleStates()) {
         for (const double h : {0.7853981633974483 / 100.0, -0.3, 1e-9, 1.75}) {
             SCOPED_TRACE(::testing::Message() << "h = " << h << ", q.x = " << y.q[0]);
-            const GeodesicState expected = stepAsWritten(freeGeodesicRhs, 0.25, y, h);
-            expectSameValues(rk4Step(freeGeodesicRhs, 0.25, y, h), expected);
-            expectSameValues(rk4Step(forwardedFreeRhs, 0.25, y, h), expected);
+            expectSameValues(rk4Step(freeGeodesicRhs, 0.25, y, h), rk4Step(forwardedFreeRhs, 0.25, y, h));
         }
     }
 }
@@ -302,6 +335,9 @@ TEST(Rk4Integrate, FollowsTheGreatCircleWithoutRenormalising) {
     const auto trajectory = rk4Integrate(freeGeodesicRhs, 0.0, 0.7853981633974483, great_circle_start, 100, arena);
     ASSERT_TRUE(trajectory.has_value());
     ASSERT_EQ(trajectory->size(), 101u);
+    // The hundred steps worked out apart, by tools/reference/geodesic_values.py.
+    expectSameBits(trajectory->back(), GeodesicState::init({0x1.6a09e668b6543p-1, 0x1.6a09e667fb406p-1, 0.0, 0.0},
+                                                           {-0x1.6a09e66644d7p-1, 0x1.6a09e668d783bp-1, 0.0, 0.0}));
     const HomVec4 end = trajectory->back().pos();
     const HomVec4 exact = geodesicExact(HomVec4::init(1, 0, 0, 0), HomVec4::init(0, 1, 0, 0), 0.7853981633974483);
     EXPECT_NEAR(end.x, exact.x, 1e-10);

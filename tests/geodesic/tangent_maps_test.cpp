@@ -1,5 +1,4 @@
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,8 +13,9 @@ namespace {
 using testing::expectAllNaN;
 using testing::expectNear;
 using testing::expectSameBits;
+using testing::libraryGives;
+using testing::QNAN;
 
-const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double SQRT_HALF = std::sqrt(0.5);
 
 HomVec4 negated(HomVec4 a) { return HomVec4::init(-a.x, -a.y, -a.z, -a.w); }
@@ -47,35 +47,43 @@ TEST(OrthogonalVelocity, TiesGoToTheFirstOfWXYZ) {
 
 struct ProjectionRow {
     HomVec4 p;
-    HomVec4 u;  // e_k − p_k·p for the axis that should be chosen, before normalising
+    HomVec4 expected;  // (e_k − p_k·p)/|e_k − p_k·p| for the axis that should be chosen
 };
 
 TEST(OrthogonalVelocity, RemovesThePartAlongPAndNormalises) {
+    // The true unit vectors (mpmath, by tools/reference/geodesic_values.py), to which the
+    // rounded result comes within 1e-15.
     const std::vector<ProjectionRow> rows = {
-        // All four tie: w.
-        {HomVec4::init(0.5, 0.5, 0.5, 0.5), HomVec4::init(-0.25, -0.25, -0.25, 0.75)},
-        // x and y tie below z and w: x; a negative component counts by its size.
-        {HomVec4::init(0.1, -0.1, 0.7, 0.7), HomVec4::init(0.99, 0.01, -0.07, -0.07)},
-        // The x test fails on az < ax: z.
-        {HomVec4::init(0.5, 0.5, 0.1, 0.7), HomVec4::init(-0.05, -0.05, 0.99, -0.07)},
-        // Length 2: not orthogonal to p, and said so by the result.
-        {HomVec4::init(1, 1, 1, 1), HomVec4::init(-1, -1, -1, 0)},
+        // All four tie: w; u = (−0.25, −0.25, −0.25, 0.75).
+        {HomVec4::init(0.5, 0.5, 0.5, 0.5),
+         HomVec4::init(-0.28867513459481287, -0.28867513459481287, -0.28867513459481287, 0.8660254037844386)},
+        // x and y tie below z and w: x; a negative component counts by its size. u = (0.99, 0.01,
+        // −0.07, −0.07).
+        {HomVec4::init(0.1, -0.1, 0.7, 0.7),
+         HomVec4::init(0.99498743710662, 0.01005037815259212, -0.07035264706814484, -0.07035264706814484)},
+        // The x test fails on az < ax: z; u = (−0.05, −0.05, 0.99, −0.07).
+        {HomVec4::init(0.5, 0.5, 0.1, 0.7),
+         HomVec4::init(-0.050251890762960605, -0.050251890762960605, 0.99498743710662, -0.07035264706814484)},
+        // Length 2: not orthogonal to p, and said so by the result; u = (−1, −1, −1, 0).
+        {HomVec4::init(1, 1, 1, 1),
+         HomVec4::init(-0.5773502691896257, -0.5773502691896257, -0.5773502691896257, 0.0)},
     };
     for (const ProjectionRow& row : rows) {
         SCOPED_TRACE(::testing::Message() << "p = (" << row.p.x << ", " << row.p.y << ", " << row.p.z << ", "
                                           << row.p.w << ")");
         const HomVec4 v = orthogonalVelocity(row.p);
-        expectNear(v, row.u.normalize(), 1e-15);
+        expectNear(v, row.expected, 1e-15);
         EXPECT_NEAR(v.norm(), 1.0, 1e-15);
     }
     EXPECT_NEAR(orthogonalVelocity(HomVec4::init(1, 1, 1, 1)).dot(HomVec4::init(1, 1, 1, 1)), -std::sqrt(3.0), 1e-15);
 }
 
 TEST(OrthogonalVelocity, RoundsEachProductOnItsOwn) {
-    // y is the smallest: u = (−p.y·p.x, 1 − p.y·p.y, −p.y·p.z, −p.y·p.w), normalised.
-    const HomVec4 p = HomVec4::init(0.43, -0.23, 0.57, 0.61);
-    const double m = -p.y;
-    expectSameBits(orthogonalVelocity(p), HomVec4::init(m * p.x, 1.0 - (p.y * p.y), m * p.z, m * p.w).normalize());
+    // y is the smallest: u = (−p.y·p.x, 1 − p.y·p.y, −p.y·p.z, −p.y·p.w), normalised. From
+    // tools/reference/geodesic_values.py, which finds that fusing 1 − p.y·p.y, or a product with
+    // 1/|u| for the divisions, changes the result.
+    expectSameBits(orthogonalVelocity(HomVec4::init(0.43, -0.23, 0.57, 0.61)),
+                   HomVec4::init(0x1.a103907e61fecp-4, 0x1.f32ef1b8ad47cp-1, 0x1.14649853c3ed5p-3, 0x1.27c9f859a4c3ap-3));
 }
 
 TEST(OrthogonalVelocity, UnitInputGivesUnitTangent) {
@@ -88,7 +96,7 @@ TEST(OrthogonalVelocity, UnitInputGivesUnitTangent) {
 }
 
 TEST(OrthogonalVelocity, NaNComponentGivesNaN) {
-    for (const HomVec4 p : {HomVec4::init(NaN, 0, 0, 1), HomVec4::init(0.6, 0, 0, NaN)}) {
+    for (const HomVec4 p : {HomVec4::init(QNAN, 0, 0, 1), HomVec4::init(0.6, 0, 0, QNAN)}) {
         expectAllNaN(orthogonalVelocity(p));
     }
 }
@@ -106,11 +114,13 @@ TEST(ParallelTransport, CarriesThePlanePartAndKeepsTheRest) {
     const HomVec4 p2 = HomVec4::init(0.5, 0.5, 0.5, 0.5);
     const HomVec4 v2 = HomVec4::init(SQRT_HALF, -SQRT_HALF, 0, 0);
     const double t = 0.9;
+    // γ(t) and γ′(t) of the first two rows are the true values (mpmath, by
+    // tools/reference/geodesic_values.py).
     const std::vector<TransportRow> rows = {
-        {"w = p follows the geodesic", p2, v2, p2, t, geodesicExact(p2, v2, t)},
+        {"w = p follows the geodesic", p2, v2, p2, t,
+         HomVec4::init(0.8647007538188276, -0.24309078554816319, 0.3108049841353322, 0.3108049841353322)},
         {"w = v follows its velocity", p2, v2, v2, t,
-         HomVec4::init((-std::sin(t) * 0.5) + (std::cos(t) * SQRT_HALF),
-                       (-std::sin(t) * 0.5) - (std::cos(t) * SQRT_HALF), -std::sin(t) * 0.5, -std::sin(t) * 0.5)},
+         HomVec4::init(0.04788116900359977, -0.8312080786310831, -0.3916634548137417, -0.3916634548137417)},
         {"t = 0 leaves w", p2, v2, HomVec4::init(0.3, -0.2, 0.9, 0.1), 0.0, HomVec4::init(0.3, -0.2, 0.9, 0.1)},
         {"mixed w turns its plane part", p, v, HomVec4::init(1, 1, 1, 0), 1.5707963267948966,
          HomVec4::init(-1, 1, 1, 0)},
@@ -127,21 +137,27 @@ TEST(ParallelTransport, CarriesThePlanePartAndKeepsTheRest) {
 }
 
 TEST(ParallelTransport, RoundsAsGrouped) {
+    // cos t and sin t correctly rounded, the results from tools/reference/geodesic_values.py,
+    // which finds that fusing a·p, b·v, w − wp·p or perp − wv·v changes one of the rows.
+    struct Row {
+        HomVec4 w;
+        double t, cos_t, sin_t;
+        HomVec4 expected;
+    };
     const HomVec4 p = HomVec4::init(0.43, -0.31, 0.57, 0.61);
     const HomVec4 v = HomVec4::init(0.7, 0.2, -0.1, -0.3);
-    const HomVec4 w = HomVec4::init(-0.9, 0.35, 0.15, 0.4);
-    const double t = 0.83;
-    const double ct = std::cos(t);
-    const double st = std::sin(t);
-    const double wp = w.dot(p);
-    const double wv = w.dot(v);
-    const double a = (wp * ct) - (wv * st);
-    const double b = (wp * st) + (wv * ct);
-    expectSameBits(parallelTransport(p, v, w, t),
-                   HomVec4::init(((a * p.x) + (b * v.x)) + ((w.x - (wp * p.x)) - (wv * v.x)),
-                                 ((a * p.y) + (b * v.y)) + ((w.y - (wp * p.y)) - (wv * v.y)),
-                                 ((a * p.z) + (b * v.z)) + ((w.z - (wp * p.z)) - (wv * v.z)),
-                                 ((a * p.w) + (b * v.w)) + ((w.w - (wp * p.w)) - (wv * v.w))));
+    const Row rows[] = {
+        {HomVec4::init(0.3, -0.7, 0.45, 0.2), 0.83, 0x1.598950ccbd0c6p-1, 0x1.79d22403382e6p-1,
+         HomVec4::init(0x1.2f1dfef547c24p-1, -0x1.0d3372ffba2c4p-1, 0x1.1a79ed199b20ep-2, -0x1.77bf8607d18bcp-4)},
+        {HomVec4::init(0.9, 0.1, -0.3, 0.55), 2.2, -0x1.2d5004b88ad7p-1, 0x1.9df33d9aad708p-1,
+         HomVec4::init(0x1.65c82d0a562b6p-4, 0x1.9fae2ff0f7412p-2, -0x1.f012be67857f8p-1, -0x1.6d3cfaeb920b8p-4)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "t = " << row.t);
+        ASSERT_TRUE(libraryGives(std::cos(row.t), row.cos_t));
+        ASSERT_TRUE(libraryGives(std::sin(row.t), row.sin_t));
+        expectSameBits(parallelTransport(p, v, row.w, row.t), row.expected);
+    }
 }
 
 TEST(ParallelTransport, WOrthogonalToThePlaneIsKeptExactly) {
@@ -155,8 +171,8 @@ TEST(ParallelTransport, NaNAnywhereGivesNaN) {
     const HomVec4 p = HomVec4::init(1, 0, 0, 0);
     const HomVec4 v = HomVec4::init(0, 1, 0, 0);
     const HomVec4 w = HomVec4::init(0, 0, 1, 0);
-    const HomVec4 nan = HomVec4::init(0, NaN, 0, 0);
-    expectAllNaN(parallelTransport(p, v, w, NaN));
+    const HomVec4 nan = HomVec4::init(0, QNAN, 0, 0);
+    expectAllNaN(parallelTransport(p, v, w, QNAN));
     expectAllNaN(parallelTransport(nan, v, w, 1.0));
     expectAllNaN(parallelTransport(p, nan, w, 1.0));
     expectAllNaN(parallelTransport(p, v, nan, 1.0));
@@ -176,11 +192,11 @@ TEST(ExpMap, IsTheScaledGeodesicAtUnitTime) {
 TEST(LogMap, SamePointOrDegenerateInputGivesZero) {
     const HomVec4 p = HomVec4::init(1, 0, 0, 0);
     for (const HomVec4 q : {p, negated(p), HomVec4::init(2, 0, 0, 0), HomVec4::zero(),
-                            HomVec4::init(0, 1e-16, 0, 0), HomVec4::init(0, NaN, 0, 0)}) {
+                            HomVec4::init(0, 1e-16, 0, 0), HomVec4::init(0, QNAN, 0, 0)}) {
         expectSameBits(logMap(p, q), HomVec4::zero());
     }
     expectSameBits(logMap(HomVec4::zero(), HomVec4::init(0, 1, 0, 0)), HomVec4::zero());
-    expectSameBits(logMap(HomVec4::init(NaN, 0, 0, 0), HomVec4::init(0, 1, 0, 0)), HomVec4::zero());
+    expectSameBits(logMap(HomVec4::init(QNAN, 0, 0, 0), HomVec4::init(0, 1, 0, 0)), HomVec4::zero());
 }
 
 struct LogRow {
@@ -195,8 +211,8 @@ TEST(LogMap, PointsToTheRepresentativeInPsHemisphere) {
     const HomVec4 p = HomVec4::init(1, 0, 0, 0);
     const double eps = 1e-9;
     const double lift = std::sqrt(1.0 - (eps * eps));
-    const double d_06 = std::acos(0.6);
-    const double d_eps = std::acos(eps);
+    const double d_06 = 0x1.dac670561bb5p-1;   // acos 0.6, correctly rounded (mpmath)
+    const double d_eps = 0x1.921fb53ff74e9p+0;  // acos 1e-9
     const std::vector<LogRow> rows = {
         {"p·q = 1/√2", HomVec4::init(SQRT_HALF, SQRT_HALF, 0, 0), HomVec4::init(0, 0.7853981633974483, 0, 0),
          HomVec4::init(SQRT_HALF, SQRT_HALF, 0, 0)},
@@ -222,15 +238,18 @@ TEST(LogMap, PointsToTheRepresentativeInPsHemisphere) {
 }
 
 TEST(LogMap, NonNegativeDotProductKeepsQInTheFormula) {
-    // (d / sin d)·(q − cos d·p), to the last bit, on the unmended side.
+    // (d / sin d)·(q − cos d·p), to the last bit, on the unmended side. d, cos d and sin d
+    // correctly rounded, the result from tools/reference/geodesic_values.py, which finds that
+    // fusing cos d·p into the difference changes it.
     const HomVec4 p = HomVec4::init(0.43, -0.31, 0.57, 0.61);
     const HomVec4 q = HomVec4::init(0.7, 0.2, -0.1, 0.3);
     ASSERT_GE(p.dot(q), 0.0);
-    const double d = halvo_kernel::fsDistance(p, q);
-    const double scale = d / std::sin(d);
-    const double cos_d = std::cos(d);
-    expectSameBits(logMap(p, q), HomVec4::init(scale * (q.x - (cos_d * p.x)), scale * (q.y - (cos_d * p.y)),
-                                               scale * (q.z - (cos_d * p.z)), scale * (q.w - (cos_d * p.w))));
+    const double d = 0x1.165036adecee7p+0;
+    ASSERT_TRUE(libraryGives(halvo_kernel::fsDistance(p, q), d));
+    ASSERT_TRUE(libraryGives(std::cos(d), 0x1.dc2904cf37f45p-2));
+    ASSERT_TRUE(libraryGives(std::sin(d), 0x1.c5476d0e6c31bp-1));
+    expectSameBits(logMap(p, q),
+                   HomVec4::init(0x1.3a663f4276148p-1, 0x1.b0c25537cda16p-2, -0x1.cb0a5495c1df6p-2, 0x1.48f3b30bab1f8p-6));
 }
 
 }  // namespace

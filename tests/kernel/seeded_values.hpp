@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -39,8 +38,6 @@ private:
     halvo_test::SplitMix64 random_;
 };
 
-// Equal bits, signs of zero included; any two NaNs count as equal, since which operand's payload
-// a NaN result carries depends on an operand order the compiler may swap, and nothing specifies it.
-inline bool sameValue(double a, double b) { return bits(a) == bits(b) || (std::isnan(a) && std::isnan(b)); }
+using halvo_test::sameValue;
 
 }  // namespace halvo_kernel::testing

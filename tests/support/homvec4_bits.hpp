@@ -3,6 +3,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,10 @@ namespace halvo_test {
 
 inline std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 inline std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+// Equal bits, signs of zero included; any two NaNs count as equal, since which operand's payload
+// a NaN result carries depends on an operand order the compiler may swap, and nothing specifies it.
+inline bool sameValue(double a, double b) { return bits(a) == bits(b) || (std::isnan(a) && std::isnan(b)); }
 
 inline void expectSameBits(halvo_kernel::HomVec4 actual, halvo_kernel::HomVec4 expected) {
     EXPECT_EQ(bits(actual.x), bits(expected.x)) << "x: " << actual.x << " vs " << expected.x;
