@@ -19,11 +19,16 @@ inline constexpr double ZERO_BOUND = 1e-15;
 struct HomVec4 {
     double x, y, z, w;
 
-    static constexpr HomVec4 init(double X, double Y, double Z, double W) { return HomVec4{X, Y, Z, W}; }
-    static constexpr HomVec4 fromCartesian(double x, double y, double z) { return init(x, y, z, 1.0); }
-    static constexpr HomVec4 zero() { return init(0.0, 0.0, 0.0, 0.0); }
+    // The constructors and dot are expanded at every call site, at every optimisation level.
+    [[gnu::always_inline]] static constexpr HomVec4 init(double X, double Y, double Z, double W) {
+        return HomVec4{X, Y, Z, W};
+    }
+    [[gnu::always_inline]] static constexpr HomVec4 fromCartesian(double x, double y, double z) {
+        return init(x, y, z, 1.0);
+    }
+    [[gnu::always_inline]] static constexpr HomVec4 zero() { return init(0.0, 0.0, 0.0, 0.0); }
 
-    constexpr double dot(HomVec4 b) const {
+    [[gnu::always_inline]] constexpr double dot(HomVec4 b) const {
         return (((x * b.x) + (y * b.y)) + (z * b.z)) + (w * b.w);
     }
 

@@ -15,8 +15,9 @@ using RowMajor4 = std::array<std::array<double, 4>, 4>;  // m[row][col]
 struct PGL4 {
     std::array<double, 16> data;  // column-major: (row, col) at col*4 + row
 
-    // The sixteen values in storage order, column by column.
-    static constexpr PGL4 init(std::array<double, 16> data) { return PGL4{data}; }
+    // The sixteen values in storage order, column by column. init, get and set are expanded at
+    // every call site, at every optimisation level.
+    [[gnu::always_inline]] static constexpr PGL4 init(std::array<double, 16> data) { return PGL4{data}; }
 
     static constexpr PGL4 identity() {
         return init({1.0, 0.0, 0.0, 0.0,
@@ -35,11 +36,11 @@ struct PGL4 {
     }
 
     // Row and col outside 0..3 panic.
-    double get(std::size_t row, std::size_t col) const {
+    [[gnu::always_inline]] double get(std::size_t row, std::size_t col) const {
         if (row >= 4 || col >= 4) panicOutOfBounds(row, col);
         return data[(col * 4) + row];
     }
-    void set(std::size_t row, std::size_t col, double val) {
+    [[gnu::always_inline]] void set(std::size_t row, std::size_t col, double val) {
         if (row >= 4 || col >= 4) panicOutOfBounds(row, col);
         data[(col * 4) + row] = val;
     }

@@ -6,9 +6,10 @@ namespace halvo_kernel {
 // Lanes read as v[0]..v[3].
 using SimdVec4 = float __attribute__((vector_size(16)));
 
-constexpr SimdVec4 f32x4(float x, float y, float z, float w) { return SimdVec4{x, y, z, w}; }
+// f32x4 and simdDot4 are expanded at every call site, at every optimisation level.
+[[gnu::always_inline]] constexpr SimdVec4 f32x4(float x, float y, float z, float w) { return SimdVec4{x, y, z, w}; }
 
-constexpr float simdDot4(SimdVec4 a, SimdVec4 b) {
+[[gnu::always_inline]] constexpr float simdDot4(SimdVec4 a, SimdVec4 b) {
     const SimdVec4 q = a * b;
     // Sequential in lane order, not a pairwise tree.
     return ((q[0] + q[1]) + q[2]) + q[3];

@@ -1,16 +1,20 @@
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "bits.hpp"
 #include "seeded_values.hpp"
+#include "table_probes.hpp"
 
 namespace halvo_kernel::testing {
 namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
 
 constexpr RowMajor4 diagonal_table{{{2, 0, 0, 0}, {0, 3, 0, 0}, {0, 0, 4, 0}, {0, 0, 0, 5}}};
 // Determinant 358, with every cofactor sign and every minor in play.
@@ -110,8 +114,11 @@ TEST(NormalizeDet, NaNSpreadsToEveryElement) {
 }
 
 TEST(FromHomogeneous, StoresTheTableLikeFromRowMajor) {
-    expectSameBits(pglFromHomogeneous<diagonal_table>(), PGL4::fromRowMajor(diagonal_table));
     expectSameBits(pglFromHomogeneous<full_table>(), PGL4::fromRowMajor(full_table));
+    // The regular probe tables, wide-scale ones among them, compile and store their entries.
+    [&]<std::size_t... i>(std::index_sequence<i...>) {
+        (expectSameBits(pglFromHomogeneous<regular_tables[i]>(), PGL4::fromRowMajor(regular_tables[i])), ...);
+    }(std::make_index_sequence<std::size(regular_tables)>{});
 }
 
 // The build-time test itself: its determinant agrees with det() on these tables, and it tells
@@ -125,6 +132,7 @@ static_assert(!detail::isRegularTable(RowMajor4{{{2, -1, 0, 3}, {1, 4, 2, 0}, {2
 static_assert(!detail::isRegularTable(RowMajor4{{{1e-16, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}));
 static_assert(detail::isRegularTable(RowMajor4{{{1e-15, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}));
 static_assert(!detail::isRegularTable(RowMajor4{{{nan, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}));
+static_assert(!detail::isRegularTable(RowMajor4{{{inf, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}));
 
 }  // namespace
 }  // namespace halvo_kernel::testing

@@ -1,12 +1,17 @@
-// Must compile: the same build as the singular probe, with regular tables.
-#include "halvo_kernel/from_homogeneous.hpp"
+// Must compile: the same build as the singular probes, with every regular table.
+#include <array>
+#include <cstddef>
+#include <iterator>
+#include <utility>
 
-namespace {
+#include "table_probes.hpp"
 
-constexpr halvo_kernel::RowMajor4 diagonal{{{2, 0, 0, 0}, {0, 3, 0, 0}, {0, 0, 4, 0}, {0, 0, 0, 5}}};
-constexpr halvo_kernel::RowMajor4 full{{{2, -1, 0, 3}, {1, 4, 2, 0}, {0, 5, -3, 1}, {7, 0, 1, 2}}};
+namespace halvo_kernel::testing {
 
-}  // namespace
+auto regularTableProbes() {
+    return []<std::size_t... i>(std::index_sequence<i...>) {
+        return std::array{pglFromHomogeneous<regular_tables[i]>()...};
+    }(std::make_index_sequence<std::size(regular_tables)>{});
+}
 
-halvo_kernel::PGL4 diagonalTableProbe() { return halvo_kernel::pglFromHomogeneous<diagonal>(); }
-halvo_kernel::PGL4 fullTableProbe() { return halvo_kernel::pglFromHomogeneous<full>(); }
+}  // namespace halvo_kernel::testing

@@ -1,10 +1,12 @@
-// Must not compile: row 2 repeats row 0, so the table is singular.
-#include "halvo_kernel/from_homogeneous.hpp"
+// Must not compile: the build picks one singular table by its index, HALVO_SINGULAR_TABLE.
+#include <iterator>
 
-namespace {
+#include "table_probes.hpp"
 
-constexpr halvo_kernel::RowMajor4 singular{{{2, -1, 0, 3}, {1, 4, 2, 0}, {2, -1, 0, 3}, {7, 0, 1, 2}}};
+namespace halvo_kernel::testing {
 
-}  // namespace
+static_assert(HALVO_SINGULAR_TABLE < std::size(singular_tables), "no singular table of that index");
 
-halvo_kernel::PGL4 singularTableProbe() { return halvo_kernel::pglFromHomogeneous<singular>(); }
+PGL4 singularTableProbe() { return pglFromHomogeneous<singular_tables[HALVO_SINGULAR_TABLE]>(); }
+
+}  // namespace halvo_kernel::testing

@@ -32,7 +32,13 @@ public:
         return m;
     }
 
-    HomVec4 vector() { return HomVec4::init(next(), next(), next(), next()); }
+    // Drawn one by one: the order in which arguments are evaluated differs between compilers.
+    HomVec4 vector() {
+        const double x = next();
+        const double y = next();
+        const double z = next();
+        return HomVec4::init(x, y, z, next());
+    }
 
 private:
     halvo_test::SplitMix64 random_;

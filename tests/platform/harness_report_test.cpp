@@ -41,13 +41,20 @@ TEST(HarnessReport, MixedTableLineByLine) {
     EXPECT_EQ(child.exit_code, 1);
     ASSERT_EQ(report.traces.size(), 3u);
 
-    // The error return trace: where the assertion made the error, then where the case passed it up.
-    const auto& failed = report.traces[0];
-    ASSERT_EQ(failed.size(), 2u) << child.err;
-    EXPECT_TRUE(failed[0].file.ends_with("/assertions.cpp")) << failed[0].file;
-    EXPECT_TRUE(failed[1].file.ends_with("/harness_fixture.cpp")) << failed[1].file;
-    EXPECT_EQ(failed[1].source, "    HALVO_TRY(compareHalves());");
-    EXPECT_EQ(failed[1].binary, "harness_fixture");
+    // The error return trace: two places, where the assertion made the error, then where the
+    // case passed it up. A place prints as several frames, all at its address, where the
+    // compiler expanded calls inline (clang folds the assertion's helper into its caller).
+    std::vector<std::vector<halvo_test::TraceFrame>> places;
+    for (const auto& frame : report.traces[0]) {
+        if (places.empty() || places.back().front().address != frame.address) places.emplace_back();
+        places.back().push_back(frame);
+    }
+    ASSERT_EQ(places.size(), 2u) << child.err;
+    for (const auto& frame : places[0]) EXPECT_TRUE(frame.file.ends_with("/assertions.cpp")) << frame.file;
+    const auto& passed_up = places[1].front();
+    EXPECT_TRUE(passed_up.file.ends_with("/harness_fixture.cpp")) << passed_up.file;
+    EXPECT_EQ(passed_up.source, "    HALVO_TRY(compareHalves());");
+    EXPECT_EQ(passed_up.binary, "harness_fixture");
 
     // The leak's trace is the allocation's stack, down to the case.
     bool saw_case = false;

@@ -20,7 +20,7 @@ std::string lineOfFile(const std::string& file, const std::string& line) {
 }  // namespace
 
 Report parseReport(const std::string& err) {
-    static const std::regex frame_line(R"(^(.+):(\d+|\?): 0x[0-9a-f]+ in (.+) \((.+)\)$)");
+    static const std::regex frame_line(R"(^(.+):(\d+|\?): (0x[0-9a-f]+) in (.+) \((.+)\)$)");
     static const std::regex address(R"(0x[0-9a-f]+)");
     std::vector<std::string> lines;
     std::istringstream in(err);
@@ -36,7 +36,7 @@ Report parseReport(const std::string& err) {
                 report.traces.emplace_back();
                 in_trace = true;
             }
-            TraceFrame frame{m[1], m[2], m[3], m[4], {}};
+            TraceFrame frame{m[1], m[2], m[4], m[5], {}, m[3]};
             const std::string source = lineOfFile(frame.file, frame.line);
             if (!source.empty() && i + 1 < lines.size() && lines[i + 1] == source) {
                 frame.source = source;

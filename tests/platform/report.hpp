@@ -12,6 +12,7 @@ struct TraceFrame {
     std::string function;
     std::string binary;
     std::string source;  // the source line printed under the frame, if any
+    std::string address;  // frames of calls expanded inline share their caller's address
 };
 
 struct Report {
