@@ -18,6 +18,8 @@ namespace halvo_platform {
 using ReadFn = std::function<ssize_t(void* buffer, std::size_t size)>;
 using WriteFn = std::function<ssize_t(const void* data, std::size_t size)>;
 
+// ::read and ::write on `fd`; on a descriptor in non-blocking mode they wait (poll) where the
+// call would block, so that EAGAIN never reaches the caller.
 ReadFn descriptorReader(int fd);
 WriteFn descriptorWriter(int fd);
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 namespace halvo_platform {
@@ -50,7 +51,13 @@ FrameRead readFrame(const ReadFn& read) {
         return badFrame("frame body length " + std::to_string(length) + " is over the limit of " +
                         std::to_string(kMaxFrameBodyBytes) + " bytes");
     }
-    result.frame.body.resize(length);
+    // Under a memory limit even a body within the limit may not be had: that frame is refused
+    // like any other this side cannot take, rather than ending the process.
+    try {
+        result.frame.body.resize(length);
+    } catch (const std::bad_alloc&) {
+        return badFrame("unable to allocate " + std::to_string(length) + " bytes for a frame body");
+    }
     switch (readFully(read, result.frame.body)) {
         case ReadStatus::complete: return result;
         case ReadStatus::ended:

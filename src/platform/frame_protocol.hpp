@@ -34,7 +34,8 @@ std::vector<std::byte> encodeFrame(std::uint32_t tag, std::span<const std::byte>
 enum class FrameStatus {
     frame,  // a whole frame was read
     ended,  // input ended cleanly between frames
-    bad,    // input ended inside a frame, the body was over the limit, or a read failed
+    bad,    // input ended inside a frame, the body was over the limit or could not be
+            // allocated, or a read failed
 };
 
 struct FrameRead {

@@ -35,7 +35,13 @@ void* LeakCheckingResource::do_allocate(std::size_t bytes, std::size_t alignment
     if (p == MAP_FAILED) throw std::bad_alloc();
     Allocation record{p, mapped, {}, 0};
     record.depth = captureStack(record.stack, 1);
-    live_.push_back(record);
+    try {
+        live_.push_back(record);
+    } catch (...) {
+        // Unrecorded, the mapping could never be released.
+        ::munmap(p, mapped);
+        throw;
+    }
     return p;
 }
 

@@ -1,8 +1,10 @@
 #include "platform/output.hpp"
 
-#include <cerrno>
 #include <mutex>
+#include <span>
 #include <unistd.h>
+
+#include "platform/byte_io.hpp"
 
 namespace halvo_platform {
 namespace {
@@ -19,12 +21,7 @@ BeforeWriteHook before_write = nullptr;
 void writeStderr(std::string_view text) {
     const std::lock_guard guard(outputLock());
     if (before_write != nullptr) before_write();
-    while (!text.empty()) {
-        const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
+    (void)writeFully(STDERR_FILENO, std::as_bytes(std::span(text)));
 }
 
 void setBeforeWriteHook(BeforeWriteHook hook) {

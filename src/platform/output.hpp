@@ -6,7 +6,8 @@
 
 namespace halvo_platform {
 
-// Writes all of `text` to standard error (retrying short writes; errors are ignored).
+// Writes all of `text` to standard error (retrying short writes, waiting where
+// standard error is non-blocking; errors are ignored).
 void writeStderr(std::string_view text);
 
 // Called with the output lock held before every write: erases a progress line, if shown.
