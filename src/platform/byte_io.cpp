@@ -54,16 +54,4 @@ int writeFully(int fd, std::span<const std::byte> bytes) {
     return writeFully(descriptorWriter(fd), bytes);
 }
 
-ReadStatus readFully(const ReadFn& read, std::span<std::byte> buffer) {
-    std::size_t got = 0;
-    while (got < buffer.size()) {
-        const ssize_t n = read(buffer.data() + got, buffer.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return ReadStatus::failed;
-        if (n == 0) return got == 0 ? ReadStatus::ended : ReadStatus::truncated;
-        got += static_cast<std::size_t>(n);
-    }
-    return ReadStatus::complete;
-}
-
 }  // namespace halvo_platform

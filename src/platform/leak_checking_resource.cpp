@@ -18,7 +18,18 @@ std::size_t pageSize() {
     return size;
 }
 
+// The running case's allocator; outside a case, the ordinary heap.
+std::pmr::memory_resource* current_allocator = std::pmr::new_delete_resource();
+
 }  // namespace
+
+std::pmr::memory_resource& testAllocator() { return *current_allocator; }
+
+ScopedTestAllocator::ScopedTestAllocator(LeakCheckingResource& resource) : previous_(current_allocator) {
+    current_allocator = &resource;
+}
+
+ScopedTestAllocator::~ScopedTestAllocator() { current_allocator = previous_; }
 
 LeakCheckingResource::~LeakCheckingResource() {
     for (const Allocation& a : live_) ::munmap(a.address, a.mapped_bytes);

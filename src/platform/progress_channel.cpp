@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/case_line.hpp"
 #include "platform/platform.hpp"
 
 namespace halvo_platform {
@@ -151,9 +152,7 @@ void ProgressChannel::caseStarted(std::size_t position, std::size_t count, std::
         ++dropped_;
         return;
     }
-    std::string line = std::to_string(position) + "/" + std::to_string(count) + " ";
-    line += name;
-    line += '\n';
+    const std::string line = caseLabel(position, count, name) + "\n";
     pending_ = line;
     if (!flushPending()) return;
     if (pending_.size() == line.size()) {

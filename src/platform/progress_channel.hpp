@@ -31,8 +31,6 @@ public:
     // the harness itself speaks on) is ignored with a warning.
     static ProgressChannel fromEnvironment(std::span<const int> reserved = {});
 
-    bool open() const { return fd_ >= 0; }
-
     // Offers the case's line. A write that fails closes the channel with a warning: progress
     // reports are a courtesy, never a reason to stop the run.
     void caseStarted(std::size_t position, std::size_t count, std::string_view name);

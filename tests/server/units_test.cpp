@@ -1,5 +1,6 @@
-// In-process tests of the pieces under server mode and the terminal settings: frame reading
-// and writing over sources that split and interrupt their transfers, and the decision tables.
+// In-process tests of the pieces under server mode: frame reading and writing over sources
+// that split and interrupt their transfers and over non-blocking descriptors, the result flags
+// and the progress channel.
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -17,11 +18,11 @@
 #include <gtest/gtest.h>
 
 #include "frames.hpp"
+#include "stderr_pipe.hpp"
 #include "platform/frame_protocol.hpp"
 #include "platform/output.hpp"
 #include "platform/progress_channel.hpp"
 #include "platform/server.hpp"
-#include "platform/terminal.hpp"
 
 namespace server_test {
 namespace {
@@ -153,95 +154,6 @@ TEST(ProgressChannel, DescriptorNumbersAreDecimalDigitsThatFitAnInt) {
     for (const Row& row : rows) EXPECT_EQ(halvo_platform::parseDescriptorNumber(row.text), row.fd) << row.text;
 }
 
-TEST(TerminalSettings, EscapesAndColourFollowTheTerminalAndTheVariables) {
-    struct Row {
-        bool tty;
-        const char* term;
-        const char* no_color;
-        const char* force;
-        bool escapes;
-        bool colour;
-    };
-    const std::vector<Row> rows{
-        {true, "xterm", nullptr, nullptr, true, true},
-        {true, "dumb", nullptr, nullptr, false, false},
-        {true, "", nullptr, nullptr, false, false},
-        {true, nullptr, nullptr, nullptr, false, false},
-        {true, "xterm", "1", nullptr, true, false},
-        {true, "xterm", "", nullptr, true, true},
-        {true, "dumb", nullptr, "1", false, true},
-        {false, "xterm", nullptr, nullptr, false, false},
-        {false, nullptr, nullptr, "1", false, true},
-        {false, nullptr, nullptr, "0", false, false},
-        {false, nullptr, nullptr, "", false, false},
-        {false, nullptr, "yes", "1", false, false},
-    };
-    for (const Row& row : rows) {
-        const auto s = halvo_platform::terminalSettings(row.tty, row.term, row.no_color, row.force);
-        EXPECT_EQ(s.is_tty, row.tty);
-        EXPECT_EQ(s.escapes, row.escapes) << row.tty << " " << (row.term ? row.term : "(unset)");
-        EXPECT_EQ(s.colour, row.colour) << row.tty << " " << (row.term ? row.term : "(unset)") << " "
-                                        << (row.no_color ? row.no_color : "(unset)") << " "
-                                        << (row.force ? row.force : "(unset)");
-    }
-}
-
-TEST(Paint, OutcomeColoursOnlyWhenAsked) {
-    using halvo_platform::Outcome;
-    using halvo_platform::paint;
-    EXPECT_EQ(paint("OK", Outcome::pass, true), "\x1b[32mOK\x1b[0m");
-    EXPECT_EQ(paint("SKIP", Outcome::skip, true), "\x1b[33mSKIP\x1b[0m");
-    EXPECT_EQ(paint("FAIL (OutOfMemory)", Outcome::fail, true), "\x1b[31mFAIL (OutOfMemory)\x1b[0m");
-    EXPECT_EQ(paint("FAIL (OutOfMemory)", Outcome::fail, false), "FAIL (OutOfMemory)");
-}
-
-TEST(FitToColumns, CutsBetweenCodePoints) {
-    struct Row {
-        std::string_view text;
-        std::size_t columns;
-        std::string_view fitted;
-    };
-    const std::vector<Row> rows{
-        {"abc", 5, "abc"},
-        {"abc", 3, "abc"},
-        {"abc", 2, "ab"},
-        {"abc", 0, ""},
-        {"on S³ now", 5, "on S³"},
-        {"on S³ now", 4, "on S"},
-        {"γ(π/2)", 3, "γ(π"},
-    };
-    for (const Row& row : rows) EXPECT_EQ(halvo_platform::fitToColumns(row.text, row.columns), row.fitted) << row.text;
-}
-
-// Standard error pointed at a pipe for the life of the object; read() collects what arrived.
-class CapturedStderr {
-public:
-    CapturedStderr() {
-        int fds[2];
-        EXPECT_EQ(::pipe2(fds, O_NONBLOCK | O_CLOEXEC), 0);
-        read_ = fds[0];
-        saved_ = ::dup(STDERR_FILENO);
-        ::dup2(fds[1], STDERR_FILENO);
-        ::close(fds[1]);
-    }
-    ~CapturedStderr() {
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-        ::close(read_);
-    }
-    int fd() const { return read_; }
-    const std::string& read() {
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(read_, buffer, sizeof buffer)) > 0;) text_.append(buffer, static_cast<std::size_t>(n));
-        return text_;
-    }
-
-private:
-    int read_ = -1;
-    int saved_ = -1;
-    std::string text_;
-};
-
 // Collects what arrives on a non-blocking descriptor, on a thread of its own and in small
 // reads, so that a writer on the other end keeps finding the pipe full. Stops once told that
 // the writer is done and nothing more is there.
@@ -336,7 +248,7 @@ TEST(NonBlockingDescriptors, AFrameLargerThanThePipeIsWrittenWhole) {
 
 TEST(NonBlockingDescriptors, StandardErrorGetsAllOfALongReport) {
     const std::string text = bigText();
-    CapturedStderr captured;
+    halvo_test::StderrPipe captured;
     SlowDrain drain(captured.fd());
     halvo_platform::writeStderr(text);
     EXPECT_TRUE(drain.finish() == text);
@@ -353,7 +265,7 @@ TEST(ProgressChannel, AReaderThatTakesNothingNeverHoldsUpTheRun) {
         const int reader = fds[0];
         const int writer = fds[1];
         ASSERT_EQ(::setenv("HALVO_PROGRESS_FD", std::to_string(writer).c_str(), 1), 0);
-        CapturedStderr captured;
+        halvo_test::StderrPipe captured;
         {
             auto channel = halvo_platform::ProgressChannel::fromEnvironment();
             for (std::size_t i = 1; i <= kLines; ++i) channel.caseStarted(i, kLines, name);
@@ -387,25 +299,6 @@ TEST(ProgressChannel, AReaderThatTakesNothingNeverHoldsUpTheRun) {
                                " lines dropped, not taken by the reader in time\n")
             << socket;
     }
-}
-
-TEST(Progress, LineIsRedrawnAfterOtherOutputWhileTheCaseRuns) {
-    const std::string line = "[1/1] fixture.test.slow";
-    const std::string erase = "\r" + std::string(line.size(), ' ') + "\r";
-    CapturedStderr captured;
-    {
-        halvo_platform::Progress progress({.is_tty = true, .escapes = true, .colour = false});
-        progress.start(1, 1, "fixture.test.slow");
-        halvo_platform::writeStderr("a message\n");
-        const std::string redrawn = line + erase + "a message\n" + line;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (captured.read() != redrawn && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        progress.stop();
-        halvo_platform::writeStderr("summary\n");
-    }
-    EXPECT_EQ(captured.read(), line + erase + "a message\n" + line + erase + "summary\n");
 }
 
 }  // namespace
