@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of the server-mode fuzzer: what a parent may send on standard input,
-valid sessions and broken frames. Run it after changing a seed: python3 fuzz/make_corpus.py"""
+valid sessions and broken frames, and I/O plans that make reads and writes fail or fall short.
+Run it after changing a seed: python3 fuzz/make_corpus.py"""
 
 import pathlib
 import struct
@@ -23,6 +24,25 @@ def run_test(index):
 
 
 LIMIT = 1024 * 1024
+
+
+# One step of an I/O plan per read or write call, in the order the loop makes them (the
+# version write comes first).
+THROUGH = 0
+
+
+def short(count):
+    return ((count - 1) << 2) | 1
+
+
+EINTR, EAGAIN, EIO, EPIPE = ((i << 2) | 2 for i in range(4))
+NOTHING = 3
+
+
+def planned(steps, stream):
+    """An input: the plan's length, the plan, then the stream the reads hand out."""
+    return bytes([len(steps)]) + bytes(steps) + stream
+
 
 SEEDS = {
     # Sessions a parent runs.
@@ -56,6 +76,20 @@ SEEDS = {
     "unsupported-after-valid-frames": run_test(0) + frame(4) + run_test(0),
 }
 
+# Streams as above under plans that reach the I/O error paths.
+IO_SEEDS = {
+    "io-version-write-broken-pipe": planned([EPIPE], QUERY),
+    "io-version-write-fails": planned([EIO], QUERY),
+    "io-write-moves-nothing": planned([NOTHING], QUERY),
+    "io-interrupted-and-short-transfers": planned(
+        [EINTR, short(3), EINTR, short(1), short(2), EINTR, short(4)], QUERY + run_test(0) + EXIT),
+    "io-read-fails": planned([THROUGH, EIO], QUERY),
+    "io-read-would-block": planned([THROUGH, EAGAIN], QUERY),
+    "io-read-ends-inside-a-frame": planned([THROUGH, THROUGH, NOTHING], run_test(0)),
+    "io-metadata-write-fails": planned([THROUGH, THROUGH, THROUGH, EIO], QUERY),
+    "io-results-write-broken-pipe": planned([THROUGH] * 5 + [EPIPE], run_test(0)),
+}
+
 
 def main():
     corpus = pathlib.Path(__file__).resolve().parent / "corpus"
@@ -63,6 +97,8 @@ def main():
     for old in corpus.iterdir():
         old.unlink()
     for name, data in SEEDS.items():
+        (corpus / name).write_bytes(planned([], data))
+    for name, data in IO_SEEDS.items():
         (corpus / name).write_bytes(data)
 
 

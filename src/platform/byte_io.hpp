@@ -1,5 +1,5 @@
-// Whole reads and writes over a byte source or sink: the loops that retry short transfers
-// and EINTR, shared by the frame protocol, the progress channel and the progress display.
+// Byte sources and sinks over descriptors, and whole writes: the loop that retries short
+// transfers and EINTR, shared by the frame protocol and the standard-error writer.
 //
 // Free of <expected>: the fuzz target builds the frame code over this with a clang whose
 // standard library lacks it.
@@ -18,21 +18,13 @@ namespace halvo_platform {
 using ReadFn = std::function<ssize_t(void* buffer, std::size_t size)>;
 using WriteFn = std::function<ssize_t(const void* data, std::size_t size)>;
 
+// ::read and ::write on `fd`; on a descriptor in non-blocking mode they wait (poll) where the
+// call would block, so that EAGAIN never reaches the caller.
 ReadFn descriptorReader(int fd);
 WriteFn descriptorWriter(int fd);
 
 // Writes all of `bytes`. Returns 0, or the errno of the write that failed.
 int writeFully(const WriteFn& write, std::span<const std::byte> bytes);
 int writeFully(int fd, std::span<const std::byte> bytes);
-
-enum class ReadStatus {
-    complete,  // the buffer was filled
-    ended,     // input ended before the first byte
-    truncated, // input ended after some but not all bytes
-    failed,    // a read failed; errno tells why
-};
-
-// Fills all of `buffer`.
-ReadStatus readFully(const ReadFn& read, std::span<std::byte> buffer);
 
 }  // namespace halvo_platform

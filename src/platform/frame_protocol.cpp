@@ -3,10 +3,46 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 namespace halvo_platform {
 namespace {
+
+constexpr std::size_t kFrameHeaderBytes = 8;
+
+// The longest body accepted. A longer one is refused from its header, before anything is
+// allocated for it.
+constexpr std::uint32_t kMaxFrameBodyBytes = 1024 * 1024;
+
+enum class ReadStatus {
+    complete,  // the buffer was filled
+    ended,     // input ended before the first byte
+    truncated, // input ended after some but not all bytes
+    failed,    // a read failed; errno tells why
+};
+
+// Fills all of `buffer`.
+ReadStatus readFully(const ReadFn& read, std::span<std::byte> buffer) {
+    std::size_t got = 0;
+    while (got < buffer.size()) {
+        const ssize_t n = read(buffer.data() + got, buffer.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return ReadStatus::failed;
+        if (n == 0) return got == 0 ? ReadStatus::ended : ReadStatus::truncated;
+        got += static_cast<std::size_t>(n);
+    }
+    return ReadStatus::complete;
+}
+
+std::vector<std::byte> encodeFrame(std::uint32_t tag, std::span<const std::byte> body) {
+    std::vector<std::byte> frame;
+    frame.reserve(kFrameHeaderBytes + body.size());
+    appendU32(frame, tag);
+    appendU32(frame, static_cast<std::uint32_t>(body.size()));
+    frame.insert(frame.end(), body.begin(), body.end());
+    return frame;
+}
 
 FrameRead badFrame(std::string message) { return {FrameStatus::bad, {}, std::move(message)}; }
 
@@ -26,15 +62,6 @@ std::uint32_t loadU32(std::span<const std::byte, 4> bytes) {
     return value;
 }
 
-std::vector<std::byte> encodeFrame(std::uint32_t tag, std::span<const std::byte> body) {
-    std::vector<std::byte> frame;
-    frame.reserve(kFrameHeaderBytes + body.size());
-    appendU32(frame, tag);
-    appendU32(frame, static_cast<std::uint32_t>(body.size()));
-    frame.insert(frame.end(), body.begin(), body.end());
-    return frame;
-}
-
 FrameRead readFrame(const ReadFn& read) {
     std::array<std::byte, kFrameHeaderBytes> header{};
     switch (readFully(read, header)) {
@@ -50,7 +77,13 @@ FrameRead readFrame(const ReadFn& read) {
         return badFrame("frame body length " + std::to_string(length) + " is over the limit of " +
                         std::to_string(kMaxFrameBodyBytes) + " bytes");
     }
-    result.frame.body.resize(length);
+    // Under a memory limit even a body within the limit may not be had: that frame is refused
+    // like any other this side cannot take, rather than ending the process.
+    try {
+        result.frame.body.resize(length);
+    } catch (const std::bad_alloc&) {
+        return badFrame("unable to allocate " + std::to_string(length) + " bytes for a frame body");
+    }
     switch (readFully(read, result.frame.body)) {
         case ReadStatus::complete: return result;
         case ReadStatus::ended:

@@ -15,12 +15,6 @@
 
 namespace halvo_platform {
 
-inline constexpr std::size_t kFrameHeaderBytes = 8;
-
-// The longest body accepted. A longer one is refused from its header, before anything is
-// allocated for it.
-inline constexpr std::uint32_t kMaxFrameBodyBytes = 1024 * 1024;
-
 struct Frame {
     std::uint32_t tag = 0;
     std::vector<std::byte> body;
@@ -29,12 +23,11 @@ struct Frame {
 void appendU32(std::vector<std::byte>& out, std::uint32_t value);
 std::uint32_t loadU32(std::span<const std::byte, 4> bytes);
 
-std::vector<std::byte> encodeFrame(std::uint32_t tag, std::span<const std::byte> body);
-
 enum class FrameStatus {
     frame,  // a whole frame was read
     ended,  // input ended cleanly between frames
-    bad,    // input ended inside a frame, the body was over the limit, or a read failed
+    bad,    // input ended inside a frame, the body was over the limit or could not be
+            // allocated, or a read failed
 };
 
 struct FrameRead {
@@ -43,7 +36,8 @@ struct FrameRead {
     std::string message;  // when status is bad: what was wrong
 };
 
-// Reads the next whole frame, however the source splits its bytes.
+// Reads the next whole frame, however the source splits its bytes. A body over 1 MiB is
+// refused from its header, before anything is allocated for it.
 FrameRead readFrame(const ReadFn& read);
 
 // Writes the frame whole, one header and body per call. Returns 0, or the errno of the write

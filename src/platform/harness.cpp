@@ -3,21 +3,17 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/case_line.hpp"
 #include "platform/command_line.hpp"
 #include "platform/output.hpp"
+#include "platform/progress_channel.hpp"
+#include "platform/progress_display.hpp"
 #include "platform/server.hpp"
 #include "platform/stack_trace.hpp"
 #include "platform/startup.hpp"
 
 namespace halvo_platform {
 namespace {
-
-// Outside a case, allocations go to the ordinary heap.
-std::pmr::memory_resource* current_allocator = std::pmr::new_delete_resource();
-
-std::string caseHeader(std::size_t position, std::size_t count, std::string_view name) {
-    return std::to_string(position) + "/" + std::to_string(count) + " " + std::string(name) + "...";
-}
 
 void printErrorTrace() {
     const auto entries = errorTrace().entries();
@@ -26,37 +22,30 @@ void printErrorTrace() {
 
 }  // namespace
 
-std::pmr::memory_resource& testAllocator() { return *current_allocator; }
-
-ScopedTestAllocator::ScopedTestAllocator(LeakCheckingResource& resource) : previous_(current_allocator) {
-    current_allocator = &resource;
-}
-
-ScopedTestAllocator::~ScopedTestAllocator() { current_allocator = previous_; }
-
 RunSummary runAll(std::span<const CheckCase* const> cases, const TerminalSettings& terminal) {
     RunSummary summary;
     const std::uint64_t errors_at_start = loggedErrorCount();
-    Progress progress(terminal);
+    ProgressChannel channel = ProgressChannel::fromEnvironment();
+    ProgressDisplay display(terminal);
     const std::size_t count = cases.size();
     for (std::size_t i = 0; i < count; ++i) {
         const CheckCase& check = *cases[i];
-        const std::string header = caseHeader(i + 1, count, check.name);
+        const std::string header = caseLineStart(i + 1, count, check.name);
         // On a terminal the line is printed only for a skipped or failed case, whole.
         const std::string lead = terminal.is_tty ? header : std::string();
         // Before the header, so that a warning from the progress channel is not glued to it.
-        progress.start(i + 1, count, check.name);
+        channel.caseStarted(i + 1, count, check.name);
+        display.start(i + 1, count, check.name);
         if (!terminal.is_tty) writeStderr(header);
         const CaseOutcome outcome = runCase(check, [&](const CaseOutcome& o) {
-            progress.stop();
+            display.stop();
             if (o.skipped()) {
-                writeStderr(lead + paint("SKIP", Outcome::skip, terminal.colour) + "\n");
+                writeStderr(lead + caseLineEnd(o, terminal.colour));
             } else if (o.failed()) {
-                const std::string verdict = "FAIL (" + std::string(errorName(*o.error)) + ")";
-                writeStderr(lead + paint(verdict, Outcome::fail, terminal.colour) + "\n");
+                writeStderr(lead + caseLineEnd(o, terminal.colour));
                 printErrorTrace();
             } else if (!terminal.is_tty) {
-                writeStderr(paint("OK", Outcome::pass, terminal.colour) + "\n");
+                writeStderr(caseLineEnd(o, terminal.colour));
             }
         });
         if (outcome.skipped()) {

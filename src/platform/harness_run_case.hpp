@@ -7,18 +7,6 @@
 
 namespace halvo_platform {
 
-// Installs `resource` as the running case's allocator for the lifetime of the object.
-class ScopedTestAllocator {
-public:
-    explicit ScopedTestAllocator(LeakCheckingResource& resource);
-    ~ScopedTestAllocator();
-    ScopedTestAllocator(const ScopedTestAllocator&) = delete;
-    ScopedTestAllocator& operator=(const ScopedTestAllocator&) = delete;
-
-private:
-    std::pmr::memory_resource* previous_;
-};
-
 template <typename Report>
 CaseOutcome runCase(const CheckCase& check, Report&& report) {
     LeakCheckingResource allocator;

@@ -18,7 +18,18 @@ std::size_t pageSize() {
     return size;
 }
 
+// The running case's allocator; outside a case, the ordinary heap.
+std::pmr::memory_resource* current_allocator = std::pmr::new_delete_resource();
+
 }  // namespace
+
+std::pmr::memory_resource& testAllocator() { return *current_allocator; }
+
+ScopedTestAllocator::ScopedTestAllocator(LeakCheckingResource& resource) : previous_(current_allocator) {
+    current_allocator = &resource;
+}
+
+ScopedTestAllocator::~ScopedTestAllocator() { current_allocator = previous_; }
 
 LeakCheckingResource::~LeakCheckingResource() {
     for (const Allocation& a : live_) ::munmap(a.address, a.mapped_bytes);
@@ -35,7 +46,13 @@ void* LeakCheckingResource::do_allocate(std::size_t bytes, std::size_t alignment
     if (p == MAP_FAILED) throw std::bad_alloc();
     Allocation record{p, mapped, {}, 0};
     record.depth = captureStack(record.stack, 1);
-    live_.push_back(record);
+    try {
+        live_.push_back(record);
+    } catch (...) {
+        // Unrecorded, the mapping could never be released.
+        ::munmap(p, mapped);
+        throw;
+    }
     return p;
 }
 

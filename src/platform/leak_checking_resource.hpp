@@ -22,8 +22,6 @@ public:
     // each allocation still held, frees them all, and returns how many there were.
     std::size_t releaseLeaks();
 
-    std::size_t liveAllocations() const { return live_.size(); }
-
 private:
     struct Allocation {
         void* address;
@@ -37,6 +35,19 @@ private:
     bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override;
 
     std::vector<Allocation> live_;
+};
+
+// Installs `resource` as the running case's allocator, the one testAllocator() returns, for
+// the lifetime of the object. Outside a case that is the ordinary heap.
+class ScopedTestAllocator {
+public:
+    explicit ScopedTestAllocator(LeakCheckingResource& resource);
+    ~ScopedTestAllocator();
+    ScopedTestAllocator(const ScopedTestAllocator&) = delete;
+    ScopedTestAllocator& operator=(const ScopedTestAllocator&) = delete;
+
+private:
+    std::pmr::memory_resource* previous_;
 };
 
 }  // namespace halvo_platform

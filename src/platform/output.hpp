@@ -1,16 +1,23 @@
-// Standard error as the harness writes it: one writer, so that a progress line on a terminal
-// can be erased before anything else is printed.
+// Standard error as the harness writes it, and the one status line a terminal may show on its
+// last row. Everything the harness prints goes through these calls, under one lock, so the
+// status line is erased before any other output and the screen never holds half of either.
+//
+// Thread-safe. Free of <expected>: the fuzz target links it.
 #pragma once
 
 #include <string_view>
 
 namespace halvo_platform {
 
-// Writes all of `text` to standard error (retrying short writes; errors are ignored).
+// Writes all of `text` to standard error, erasing the status line first if it is shown
+// (retrying short writes, waiting where standard error is non-blocking; errors are ignored).
 void writeStderr(std::string_view text);
 
-// Called with the output lock held before every write: erases a progress line, if shown.
-using BeforeWriteHook = void (*)();
-void setBeforeWriteHook(BeforeWriteHook hook);
+// Puts `line` (no newline, narrower than the terminal) on the screen as the status line,
+// unless it is what the status line already shows.
+void showStatusLine(std::string_view line);
+
+// Erases the status line, if shown.
+void clearStatusLine();
 
 }  // namespace halvo_platform

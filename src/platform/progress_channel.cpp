@@ -1,13 +1,17 @@
 #include "platform/progress_channel.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <string>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
-#include "platform/byte_io.hpp"
+#include "platform/case_line.hpp"
 #include "platform/platform.hpp"
 
 namespace halvo_platform {
@@ -16,6 +20,47 @@ namespace {
 constexpr char kVariable[] = "HALVO_PROGRESS_FD";
 
 void warn(const std::string& message) { log(LogLevel::warn, "harness", message); }
+
+// Compares the files, not the numbers: "3>&1" gives descriptor 3 the frame output's file.
+bool sameFile(int a, int b) {
+    if (a == b) return true;
+    struct stat sa {};
+    struct stat sb {};
+    return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// A non-blocking open file of the pipe behind `fd`, or -1 where there is none to be had (not a
+// pipe, not open for writing, no /proc, no reader yet).
+int ownNonBlockingPipe(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return -1;
+    const int access = ::fcntl(fd, F_GETFL) & O_ACCMODE;
+    if (access != O_WRONLY && access != O_RDWR) return -1;
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    return ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// One write of what the file takes now: a byte count, or -1 with errno (EAGAIN when it takes
+// nothing now).
+ssize_t writeWithoutWaiting(int fd, bool non_blocking, std::string_view bytes) {
+    if (!non_blocking) {
+        pollfd polled{fd, POLLOUT, 0};
+        int ready = 0;
+        while ((ready = ::poll(&polled, 1, 0)) < 0 && errno == EINTR) {
+        }
+        if (ready < 0) return -1;
+        if (ready == 0) {
+            errno = EAGAIN;
+            return -1;
+        }
+        // POLLERR or POLLHUP: the write says what went wrong.
+    }
+    for (;;) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        return n;
+    }
+}
 
 }  // namespace
 
@@ -39,7 +84,7 @@ ProgressChannel ProgressChannel::fromEnvironment(std::span<const int> reserved) 
         warn(setting + " is not a descriptor number; progress reports are off");
         return {};
     }
-    if (std::find(reserved.begin(), reserved.end(), *fd) != reserved.end()) {
+    if (std::any_of(reserved.begin(), reserved.end(), [&](int r) { return sameFile(*fd, r); })) {
         warn(setting + " names a descriptor the harness itself writes on; progress reports are off");
         return {};
     }
@@ -47,17 +92,72 @@ ProgressChannel ProgressChannel::fromEnvironment(std::span<const int> reserved) 
         warn(setting + " names a descriptor that is not open; progress reports are off");
         return {};
     }
-    return ProgressChannel(*fd);
+    if (const int own = ownNonBlockingPipe(*fd); own >= 0) return ProgressChannel(*fd, own, true);
+    return ProgressChannel(*fd, *fd, false);
+}
+
+ProgressChannel::ProgressChannel(ProgressChannel&& other) noexcept { swap(other); }
+
+ProgressChannel& ProgressChannel::operator=(ProgressChannel&& other) noexcept {
+    ProgressChannel taken(std::move(other));
+    swap(taken);
+    return *this;
+}
+
+ProgressChannel::~ProgressChannel() {
+    if (dropped_ != 0) {
+        warn("progress reports to descriptor " + std::to_string(number_) + ": " + std::to_string(dropped_) + " of " +
+             std::to_string(offered_) + " lines dropped, not taken by the reader in time");
+    }
+    closeChannel();
+}
+
+void ProgressChannel::swap(ProgressChannel& other) noexcept {
+    std::swap(number_, other.number_);
+    std::swap(fd_, other.fd_);
+    std::swap(own_description_, other.own_description_);
+    std::swap(pending_, other.pending_);
+    std::swap(offered_, other.offered_);
+    std::swap(dropped_, other.dropped_);
+}
+
+void ProgressChannel::closeChannel() {
+    if (own_description_ && fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    own_description_ = false;
+    pending_.clear();
+}
+
+bool ProgressChannel::flushPending() {
+    while (!pending_.empty()) {
+        const ssize_t n = writeWithoutWaiting(fd_, own_description_, pending_);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            warn("progress reports to descriptor " + std::to_string(number_) + " stopped: " + std::strerror(error));
+            closeChannel();
+            return false;
+        }
+        pending_.erase(0, static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
 void ProgressChannel::caseStarted(std::size_t position, std::size_t count, std::string_view name) {
     if (fd_ < 0) return;
-    std::string line = std::to_string(position) + "/" + std::to_string(count) + " ";
-    line += name;
-    line += '\n';
-    if (const int error = writeFully(fd_, std::as_bytes(std::span(line))); error != 0) {
-        warn("progress reports to descriptor " + std::to_string(fd_) + " stopped: " + std::strerror(error));
-        fd_ = -1;
+    ++offered_;
+    // The rest of a line cut short goes first, so that the reader only ever sees whole lines.
+    if (!flushPending()) return;
+    if (!pending_.empty()) {
+        ++dropped_;
+        return;
+    }
+    const std::string line = caseLabel(position, count, name) + "\n";
+    pending_ = line;
+    if (!flushPending()) return;
+    if (pending_.size() == line.size()) {
+        ++dropped_;
+        pending_.clear();
     }
 }
 

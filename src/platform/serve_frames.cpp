@@ -8,21 +8,10 @@
 #include "platform/format.hpp"
 #include "platform/frame_protocol.hpp"
 #include "platform/output.hpp"
+#include "platform/protocol_tags.hpp"
 
 namespace halvo_platform {
 namespace {
-
-namespace harness_tag {
-constexpr std::uint32_t version = 0;
-constexpr std::uint32_t test_metadata = 1;
-constexpr std::uint32_t test_results = 2;
-}  // namespace harness_tag
-
-namespace parent_tag {
-constexpr std::uint32_t exit = 0;
-constexpr std::uint32_t query_test_metadata = 1;
-constexpr std::uint32_t run_test = 2;
-}  // namespace parent_tag
 
 constexpr int kStatusDone = 0;
 constexpr int kStatusFailed = 1;

@@ -1,9 +1,5 @@
-// The loop of server mode: reads the parent's frames and decides what each one means.
-//
-// Harness to parent: version (tag 0, UTF-8 text, sent once, first), test_metadata (tag 1,
-// u32 count then per case u32 length and the name), test_results (tag 2, u32 index, u32
-// flags). Parent to harness: exit (tag 0, empty), query_test_metadata (tag 1, empty), run_test
-// (tag 2, u32 index in run order).
+// The loop of server mode: reads the parent's frames and decides what each one means (the
+// messages: protocol_tags.hpp).
 //
 // Running a case is the caller's, so that this loop needs nothing of the harness and the fuzz
 // target can drive it with a fake case list.

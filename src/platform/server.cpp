@@ -7,9 +7,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/case_line.hpp"
 #include "platform/error_trace.hpp"
 #include "platform/output.hpp"
 #include "platform/progress_channel.hpp"
+#include "platform/protocol_tags.hpp"
 #include "platform/serve_frames.hpp"
 #include "platform/stack_trace.hpp"
 
@@ -28,26 +30,23 @@ const std::string& versionText() {
 // prints one, and a failed case its error return trace.
 void reportCase(std::size_t index, std::size_t count, const CheckCase& check, const CaseOutcome& outcome) {
     if (!outcome.skipped() && !outcome.failed()) return;
-    std::string line = std::to_string(index + 1) + "/" + std::to_string(count) + " " + std::string(check.name) + "...";
-    line += outcome.skipped() ? "SKIP\n" : "FAIL (" + std::string(errorName(*outcome.error)) + ")\n";
-    writeStderr(line);
+    writeStderr(caseLineStart(index + 1, count, check.name) + caseLineEnd(outcome, false));
     if (outcome.failed() && errorTrace().count != 0) writeStderr(formatStackTrace(errorTrace().entries()));
 }
 
 }  // namespace
 
 std::uint32_t resultFlags(const CaseOutcome& outcome) {
-    constexpr std::uint64_t kMaxErrorCount = (std::uint64_t{1} << 29) - 1;
-    const auto errors = static_cast<std::uint32_t>(std::min(outcome.errors_logged, kMaxErrorCount));
-    const std::uint32_t fail = outcome.failed() ? 1u : 0u;
-    const std::uint32_t skip = outcome.skipped() ? 2u : 0u;
-    const std::uint32_t leak = outcome.leaked ? 4u : 0u;
-    return ((fail | skip) | leak) | (errors << 3);
+    const auto errors = static_cast<std::uint32_t>(std::min(outcome.errors_logged, result_flag::max_error_count));
+    const std::uint32_t fail = outcome.failed() ? result_flag::fail : 0u;
+    const std::uint32_t skip = outcome.skipped() ? result_flag::skip : 0u;
+    const std::uint32_t leak = outcome.leaked ? result_flag::leak : 0u;
+    return ((fail | skip) | leak) | (errors << result_flag::error_count_shift);
 }
 
-int serveStream(int in_fd, int out_fd, std::span<const CheckCase* const> cases) {
+int serve(std::span<const CheckCase* const> cases) {
     // Progress lines on the frame output would corrupt the frames.
-    const std::array reserved{out_fd};
+    const std::array reserved{STDOUT_FILENO};
     ProgressChannel progress = ProgressChannel::fromEnvironment(reserved);
 
     std::vector<std::string_view> names;
@@ -59,9 +58,7 @@ int serveStream(int in_fd, int out_fd, std::span<const CheckCase* const> cases) 
         const CaseOutcome outcome = runCase(check, [&](const CaseOutcome& o) { reportCase(index, count, check, o); });
         return resultFlags(outcome);
     };
-    return serveFrames(descriptorReader(in_fd), descriptorWriter(out_fd), versionText(), names, run_case);
+    return serveFrames(descriptorReader(STDIN_FILENO), descriptorWriter(STDOUT_FILENO), versionText(), names, run_case);
 }
-
-int serve(std::span<const CheckCase* const> cases) { return serveStream(STDIN_FILENO, STDOUT_FILENO, cases); }
 
 }  // namespace halvo_platform

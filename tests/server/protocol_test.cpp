@@ -272,12 +272,81 @@ TEST(ServerMode, WritesOneProgressLinePerRunCase) {
 }
 
 TEST(ServerMode, ProgressOnTheFrameOutputIsRefused) {
-    const ChildResult r = serveFixture(runTestFrame(0) + exitFrame(), {{"HALVO_PROGRESS_FD", "1"}});
+    // By number, and as another number for the same file ("3>&1").
+    for (const bool on_output : {false, true}) {
+        const std::string fd = on_output ? "3" : "1";
+        const ChildResult r = runChild({.program = HARNESS_FIXTURE_PATH,
+                                        .args = {"--listen=-"},
+                                        .env = {{"HALVO_PROGRESS_FD", fd}},
+                                        .input = runTestFrame(0) + exitFrame(),
+                                        .progress_on_output = on_output});
+        EXPECT_EQ(r.exit_code, 0) << fd;
+        EXPECT_EQ(r.err, "[harness] (warn): HALVO_PROGRESS_FD=" + fd +
+                             " names a descriptor the harness itself writes on; progress reports are off\n");
+        EXPECT_EQ(splitFrames(r.out).frames, (std::vector<Frame>{{0, kVersion}, results(0, 0)})) << fd;
+    }
+}
+
+TEST(ServerMode, AProgressReaderThatFallsBehindNeverHoldsUpTheSession) {
+    // Far more lines than a pipe holds, and nobody reads them.
+    constexpr std::uint32_t kRuns = 5000;
+    std::string input;
+    for (std::uint32_t i = 0; i < kRuns; ++i) input += runTestFrame(0);
+    const ChildResult r = runChild({.program = HARNESS_FIXTURE_PATH,
+                                    .args = {"--listen=-"},
+                                    .env = {{"HALVO_PROGRESS_FD", "3"}},
+                                    .input = input + exitFrame(),
+                                    .progress_pipe = true,
+                                    .progress_unread = true});
+    EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.err,
-              "[harness] (warn): HALVO_PROGRESS_FD=1 names a descriptor the harness itself writes on; "
-              "progress reports are off\n");
-    EXPECT_EQ(splitFrames(r.out).frames, (std::vector<Frame>{{0, kVersion}, results(0, 0)}));
+    EXPECT_EQ(splitFrames(r.out).frames.size(), kRuns + 1);
+    // Some lines went through before the pipe filled; the count of the others is the pipe's.
+    const std::string lead = "[harness] (warn): progress reports to descriptor 3: ";
+    const std::string tail = " of 5000 lines dropped, not taken by the reader in time\n";
+    ASSERT_TRUE(r.err.starts_with(lead) && r.err.ends_with(tail)) << r.err;
+    const std::string dropped = r.err.substr(lead.size(), r.err.size() - lead.size() - tail.size());
+    EXPECT_FALSE(dropped.empty());
+    EXPECT_TRUE(dropped.find_first_not_of("0123456789") == std::string::npos && dropped.front() != '0' &&
+                std::stoul(dropped) < kRuns)
+        << r.err;
+}
+
+// The smallest address space, to within 64 KiB, in which the fixture still answers an
+// ordinary session: the process's own needs, whatever the build links in.
+std::size_t smallestWorkingAddressSpace() {
+    const auto works = [](std::size_t bytes) {
+        const ChildResult r = runChild({.program = HARNESS_FIXTURE_PATH,
+                                        .args = {"--listen=-"},
+                                        .input = queryMetadataFrame() + runTestFrame(0) + exitFrame(),
+                                        .address_space_bytes = bytes});
+        return r.signal == 0 && r.exit_code == 0 && splitFrames(r.out).frames.size() == 3;
+    };
+    std::size_t low = 0;
+    std::size_t high = 256u << 20;
+    if (!works(high)) return 0;
+    while (high - low > (64u << 10)) {
+        const std::size_t middle = low + (high - low) / 2;
+        (works(middle) ? high : low) = middle;
+    }
+    return high;
+}
+
+TEST(ServerMode, ABodyThatCannotBeAllocatedGetsAMessageAndStatusOne) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve far more address space than any limit leaves";
+#endif
+    const std::size_t enough = smallestWorkingAddressSpace();
+    ASSERT_NE(enough, 0u);
+    // Room for the frame's header and a message, not for a body of the full 1 MiB.
+    const ChildResult r = runChild({.program = HARNESS_FIXTURE_PATH,
+                                    .args = {"--listen=-"},
+                                    .input = frame(9, std::string(1024 * 1024, 'x')),
+                                    .address_space_bytes = enough + (256u << 10)});
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "unable to allocate 1048576 bytes for a frame body\n");
+    EXPECT_EQ(splitFrames(r.out).frames, (std::vector<Frame>{{0, kVersion}}));
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
-// In-process tests of the pieces under server mode and the terminal settings: frame reading
-// and writing over sources that split and interrupt their transfers, and the decision tables.
+// In-process tests of the pieces under server mode: frame reading and writing over sources
+// that split and interrupt their transfers and over non-blocking descriptors, the result flags
+// and the progress channel.
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 #include <string>
@@ -12,11 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include "frames.hpp"
+#include "stderr_pipe.hpp"
 #include "platform/frame_protocol.hpp"
 #include "platform/output.hpp"
 #include "platform/progress_channel.hpp"
 #include "platform/server.hpp"
-#include "platform/terminal.hpp"
 
 namespace server_test {
 namespace {
@@ -148,111 +154,151 @@ TEST(ProgressChannel, DescriptorNumbersAreDecimalDigitsThatFitAnInt) {
     for (const Row& row : rows) EXPECT_EQ(halvo_platform::parseDescriptorNumber(row.text), row.fd) << row.text;
 }
 
-TEST(TerminalSettings, EscapesAndColourFollowTheTerminalAndTheVariables) {
-    struct Row {
-        bool tty;
-        const char* term;
-        const char* no_color;
-        const char* force;
-        bool escapes;
-        bool colour;
-    };
-    const std::vector<Row> rows{
-        {true, "xterm", nullptr, nullptr, true, true},
-        {true, "dumb", nullptr, nullptr, false, false},
-        {true, "", nullptr, nullptr, false, false},
-        {true, nullptr, nullptr, nullptr, false, false},
-        {true, "xterm", "1", nullptr, true, false},
-        {true, "xterm", "", nullptr, true, true},
-        {true, "dumb", nullptr, "1", false, true},
-        {false, "xterm", nullptr, nullptr, false, false},
-        {false, nullptr, nullptr, "1", false, true},
-        {false, nullptr, nullptr, "0", false, false},
-        {false, nullptr, nullptr, "", false, false},
-        {false, nullptr, "yes", "1", false, false},
-    };
-    for (const Row& row : rows) {
-        const auto s = halvo_platform::terminalSettings(row.tty, row.term, row.no_color, row.force);
-        EXPECT_EQ(s.is_tty, row.tty);
-        EXPECT_EQ(s.escapes, row.escapes) << row.tty << " " << (row.term ? row.term : "(unset)");
-        EXPECT_EQ(s.colour, row.colour) << row.tty << " " << (row.term ? row.term : "(unset)") << " "
-                                        << (row.no_color ? row.no_color : "(unset)") << " "
-                                        << (row.force ? row.force : "(unset)");
-    }
-}
-
-TEST(Paint, OutcomeColoursOnlyWhenAsked) {
-    using halvo_platform::Outcome;
-    using halvo_platform::paint;
-    EXPECT_EQ(paint("OK", Outcome::pass, true), "\x1b[32mOK\x1b[0m");
-    EXPECT_EQ(paint("SKIP", Outcome::skip, true), "\x1b[33mSKIP\x1b[0m");
-    EXPECT_EQ(paint("FAIL (OutOfMemory)", Outcome::fail, true), "\x1b[31mFAIL (OutOfMemory)\x1b[0m");
-    EXPECT_EQ(paint("FAIL (OutOfMemory)", Outcome::fail, false), "FAIL (OutOfMemory)");
-}
-
-TEST(FitToColumns, CutsBetweenCodePoints) {
-    struct Row {
-        std::string_view text;
-        std::size_t columns;
-        std::string_view fitted;
-    };
-    const std::vector<Row> rows{
-        {"abc", 5, "abc"},
-        {"abc", 3, "abc"},
-        {"abc", 2, "ab"},
-        {"abc", 0, ""},
-        {"on S³ now", 5, "on S³"},
-        {"on S³ now", 4, "on S"},
-        {"γ(π/2)", 3, "γ(π"},
-    };
-    for (const Row& row : rows) EXPECT_EQ(halvo_platform::fitToColumns(row.text, row.columns), row.fitted) << row.text;
-}
-
-// Standard error pointed at a pipe for the life of the object; read() collects what arrived.
-class CapturedStderr {
+// Collects what arrives on a non-blocking descriptor, on a thread of its own and in small
+// reads, so that a writer on the other end keeps finding the pipe full. Stops once told that
+// the writer is done and nothing more is there.
+class SlowDrain {
 public:
-    CapturedStderr() {
-        int fds[2];
-        EXPECT_EQ(::pipe2(fds, O_NONBLOCK | O_CLOEXEC), 0);
-        read_ = fds[0];
-        saved_ = ::dup(STDERR_FILENO);
-        ::dup2(fds[1], STDERR_FILENO);
-        ::close(fds[1]);
-    }
-    ~CapturedStderr() {
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-        ::close(read_);
-    }
-    const std::string& read() {
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(read_, buffer, sizeof buffer)) > 0;) text_.append(buffer, static_cast<std::size_t>(n));
+    explicit SlowDrain(int fd) : thread_([this, fd] { run(fd); }) {}
+    ~SlowDrain() { finish(); }
+
+    const std::string& finish() {
+        writer_done_ = true;
+        if (thread_.joinable()) thread_.join();
         return text_;
     }
 
 private:
-    int read_ = -1;
-    int saved_ = -1;
+    void run(int fd) {
+        for (;;) {
+            char buffer[1024];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) {
+                text_.append(buffer, static_cast<std::size_t>(n));
+                continue;
+            }
+            if (n == 0 || (errno != EAGAIN && errno != EINTR) || writer_done_) return;
+            pollfd polled{fd, POLLIN, 0};
+            ::poll(&polled, 1, 10);
+        }
+    }
+
+    std::atomic<bool> writer_done_{false};
     std::string text_;
+    std::thread thread_;
 };
 
-TEST(Progress, LineIsRedrawnAfterOtherOutputWhileTheCaseRuns) {
-    const std::string line = "[1/1] fixture.test.slow";
-    const std::string erase = "\r" + std::string(line.size(), ' ') + "\r";
-    CapturedStderr captured;
-    {
-        halvo_platform::Progress progress({.is_tty = true, .escapes = true, .colour = false});
-        progress.start(1, 1, "fixture.test.slow");
-        halvo_platform::writeStderr("a message\n");
-        const std::string redrawn = line + erase + "a message\n" + line;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (captured.read() != redrawn && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        progress.stop();
-        halvo_platform::writeStderr("summary\n");
+struct Pipe {
+    int read = -1;
+    int write = -1;
+    explicit Pipe(int flags) {
+        int fds[2];
+        EXPECT_EQ(::pipe2(fds, flags | O_CLOEXEC), 0);
+        read = fds[0];
+        write = fds[1];
     }
-    EXPECT_EQ(captured.read(), line + erase + "a message\n" + line + erase + "summary\n");
+    ~Pipe() {
+        closeWrite();
+        ::close(read);
+    }
+    void closeWrite() {
+        if (write >= 0) ::close(write);
+        write = -1;
+    }
+};
+
+std::string bigText() {
+    std::string text;
+    for (int i = 0; text.size() < 1024 * 1024; ++i) text += std::to_string(i) + '\n';
+    return text;
+}
+
+TEST(NonBlockingDescriptors, FramesAreReadAsTheBytesTrickleIn) {
+    Pipe pipe(O_NONBLOCK);
+    const std::string stream("\x02\0\0\0\x04\0\0\0\x05\0\0\0" "\x01\0\0\0\0\0\0\0", 20);
+    std::atomic<bool> reader_done{false};
+    // One byte at a time, each once the last was taken: the reader finds the pipe empty between.
+    std::thread feeder([&] {
+        for (const char c : stream) {
+            EXPECT_EQ(::write(pipe.write, &c, 1), 1);
+            for (int queued = 1; queued != 0 && !reader_done;) ::ioctl(pipe.read, FIONREAD, &queued);
+        }
+        pipe.closeWrite();
+    });
+    const ReadFn read = halvo_platform::descriptorReader(pipe.read);
+    const auto first = readFrame(read);
+    const auto second = readFrame(read);
+    reader_done = true;
+    feeder.join();
+    ASSERT_EQ(first.status, FrameStatus::frame) << first.message;
+    EXPECT_EQ(first.frame.body, bytes(std::string_view("\x05\0\0\0", 4)));
+    ASSERT_EQ(second.status, FrameStatus::frame) << second.message;
+    EXPECT_EQ(second.frame.tag, 1u);
+    EXPECT_EQ(readFrame(read).status, FrameStatus::ended);
+}
+
+TEST(NonBlockingDescriptors, AFrameLargerThanThePipeIsWrittenWhole) {
+    Pipe pipe(O_NONBLOCK);
+    const std::string body = bigText();
+    SlowDrain drain(pipe.read);
+    EXPECT_EQ(writeFrame(halvo_platform::descriptorWriter(pipe.write), 7, bytes(body)), 0);
+    pipe.closeWrite();
+    EXPECT_TRUE(drain.finish() == u32le(7) + u32le(static_cast<std::uint32_t>(body.size())) + body);
+}
+
+TEST(NonBlockingDescriptors, StandardErrorGetsAllOfALongReport) {
+    const std::string text = bigText();
+    halvo_test::StderrPipe captured;
+    SlowDrain drain(captured.fd());
+    halvo_platform::writeStderr(text);
+    EXPECT_TRUE(drain.finish() == text);
+}
+
+// Lines offered to a channel whose reader takes nothing: a pipe (written through the channel's
+// own non-blocking open file) and a socket (written when poll says it takes bytes).
+TEST(ProgressChannel, AReaderThatTakesNothingNeverHoldsUpTheRun) {
+    constexpr std::size_t kLines = 50000;  // megabytes: more than either buffer holds
+    const std::string name(100, 'n');
+    for (const bool socket : {false, true}) {
+        int fds[2];
+        ASSERT_EQ(socket ? ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) : ::pipe2(fds, O_CLOEXEC), 0);
+        const int reader = fds[0];
+        const int writer = fds[1];
+        ASSERT_EQ(::setenv("HALVO_PROGRESS_FD", std::to_string(writer).c_str(), 1), 0);
+        halvo_test::StderrPipe captured;
+        {
+            auto channel = halvo_platform::ProgressChannel::fromEnvironment();
+            for (std::size_t i = 1; i <= kLines; ++i) channel.caseStarted(i, kLines, name);
+        }
+        ::unsetenv("HALVO_PROGRESS_FD");
+        ::close(writer);
+        const std::string warning = captured.read();
+
+        // What arrived is whole lines, in order.
+        std::string arrived;
+        char buffer[65536];
+        for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) arrived.append(buffer, static_cast<std::size_t>(n));
+        ::close(reader);
+        ASSERT_FALSE(arrived.empty()) << socket;
+        EXPECT_EQ(arrived.back(), '\n') << socket;
+        std::size_t lines = 0;
+        std::size_t last = 0;
+        for (std::size_t at = 0; at < arrived.size();) {
+            const std::size_t end = arrived.find('\n', at);
+            const std::string line = arrived.substr(at, end - at);
+            const std::size_t position = std::stoul(line);
+            EXPECT_EQ(line, std::to_string(position) + "/" + std::to_string(kLines) + " " + name) << socket;
+            EXPECT_GT(position, last) << socket;
+            last = position;
+            ++lines;
+            at = end + 1;
+        }
+        EXPECT_LT(lines, kLines) << socket;
+        EXPECT_EQ(warning, "[harness] (warn): progress reports to descriptor " + std::to_string(writer) + ": " +
+                               std::to_string(kLines - lines) + " of " + std::to_string(kLines) +
+                               " lines dropped, not taken by the reader in time\n")
+            << socket;
+    }
 }
 
 }  // namespace

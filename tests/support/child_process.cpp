@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -107,6 +108,7 @@ ChildResult runChild(const ChildSpec& spec) {
         placeDescriptor(out.write, 1);
         placeDescriptor(err.write, 2);
         if (spec.progress_pipe) placeDescriptor(progress.write, 3);
+        if (spec.progress_on_output) ::dup2(out.write, 3);
         if (spec.address_space_bytes != 0) {
             const rlimit limit{spec.address_space_bytes, spec.address_space_bytes};
             ::setrlimit(RLIMIT_AS, &limit);
@@ -120,6 +122,9 @@ ChildResult runChild(const ChildSpec& spec) {
     closeFd(progress.write);
     if (spec.close_output_early) closeFd(out.read);
     if (spec.close_progress_early) closeFd(progress.read);
+    // Held open to the end, out of the polled set: writes to it fill the pipe and then wait.
+    int unread_progress = -1;
+    if (spec.progress_unread) std::swap(unread_progress, progress.read);
     ::fcntl(in.write, F_SETFL, O_NONBLOCK);
 
     ChildResult result;
@@ -165,7 +170,7 @@ ChildResult runChild(const ChildSpec& spec) {
             }
         }
     }
-    for (int* fd : {&in.write, &out.read, &err.read, &progress.read}) closeFd(*fd);
+    for (int* fd : {&in.write, &out.read, &err.read, &progress.read, &unread_progress}) closeFd(*fd);
     waitForChild(pid, result.exit_code, result.signal);
     return result;
 }

@@ -21,7 +21,9 @@ struct ChildSpec {
     std::string input{};                 // written to standard input, which is then closed
     bool progress_pipe = false;          // a pipe on the child's descriptor 3
     bool close_output_early = false;     // nobody reads standard output: writes to it fail
-    bool close_progress_early = false;   // nobody reads the progress pipe
+    bool close_progress_early = false;   // nobody reads the progress pipe: it is closed
+    bool progress_unread = false;        // the progress pipe stays open but is never read
+    bool progress_on_output = false;     // descriptor 3 is a copy of standard output
     std::size_t address_space_bytes = 0; // RLIMIT_AS of the child; 0 leaves it
 };
 

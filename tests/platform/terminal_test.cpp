@@ -10,7 +10,7 @@
 
 #include "child_process.hpp"
 
-namespace server_test {
+namespace terminal_test {
 
 using namespace halvo_test;
 namespace {
@@ -69,7 +69,7 @@ Environment with(Environment env, const Environment& more) {
 }
 
 TEST(TerminalMode, PassingRunOnATerminalLeavesOnlyTheSummary) {
-    const PtyResult r = runInPty(HARNESS_FIXTURE_PATH, with(kPassingTable, {{"TERM", "xterm-256color"}}));
+    const PtyResult r = runInPty(HALVO_FIXTURE_PATH, with(kPassingTable, {{"TERM", "xterm-256color"}}));
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(screenLines(r.output), (std::vector<std::string>{"All 2 tests passed."}));
     // The progress line was shown for each case, and the summary is coloured.
@@ -81,7 +81,7 @@ TEST(TerminalMode, PassingRunOnATerminalLeavesOnlyTheSummary) {
 TEST(TerminalMode, NoColorLeavesNoEscapeSequence) {
     for (const std::string_view value : {"1", "0", "anything"}) {
         const PtyResult r =
-            runInPty(HARNESS_FIXTURE_PATH, with(kPassingTable, {{"TERM", "xterm"}, {"NO_COLOR", std::string(value)}}));
+            runInPty(HALVO_FIXTURE_PATH, with(kPassingTable, {{"TERM", "xterm"}, {"NO_COLOR", std::string(value)}}));
         EXPECT_EQ(r.exit_code, 0);
         EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << value;
         EXPECT_NE(r.output.find("[1/2] fixture.test.passes"), std::string::npos) << value;
@@ -91,7 +91,7 @@ TEST(TerminalMode, NoColorLeavesNoEscapeSequence) {
 
 TEST(TerminalMode, WithoutEscapesThereIsNoProgressLine) {
     for (const Environment& term : {Environment{{"TERM", "dumb"}}, Environment{{"TERM", ""}}, Environment{}}) {
-        const PtyResult r = runInPty(HARNESS_FIXTURE_PATH, with(kPassingTable, term));
+        const PtyResult r = runInPty(HALVO_FIXTURE_PATH, with(kPassingTable, term));
         EXPECT_EQ(r.exit_code, 0);
         // The terminal turns each line feed into a carriage return and a line feed.
         EXPECT_EQ(r.output, "All 2 tests passed.\r\n");
@@ -99,7 +99,7 @@ TEST(TerminalMode, WithoutEscapesThereIsNoProgressLine) {
 }
 
 TEST(TerminalMode, ProgressLineIsErasedBeforeAnyOtherOutput) {
-    const PtyResult r = runInPty(HARNESS_FIXTURE_PATH, {{"TERM", "xterm"}});
+    const PtyResult r = runInPty(HALVO_FIXTURE_PATH, {{"TERM", "xterm"}});
     EXPECT_EQ(r.exit_code, 1);
     for (int position = 1; position <= 6; ++position) {
         EXPECT_NE(r.output.find("[" + std::to_string(position) + "/6] fixture.test."), std::string::npos) << position;
@@ -132,7 +132,7 @@ TEST(TerminalMode, ProgressLineIsErasedBeforeAnyOtherOutput) {
 }
 
 TEST(TerminalMode, ProgressLineIsCutToTheTerminalWidth) {
-    const PtyResult r = runInPty(HARNESS_FIXTURE_PATH, {{"TERM", "xterm"}}, 30);
+    const PtyResult r = runInPty(HALVO_FIXTURE_PATH, {{"TERM", "xterm"}}, 30);
     // 29 columns, one short of the width, then erased with as many blanks.
     EXPECT_NE(r.output.find("[6/6] fixture.test.arena rele\r" + std::string(29, ' ') + "\r"), std::string::npos);
     EXPECT_EQ(r.output.find("[6/6] fixture.test.arena relea"), std::string::npos);
@@ -161,14 +161,14 @@ TEST(TerminalMode, ColourOffATerminalOnlyWhenForced) {
         Row{{{"TERM", "xterm"}}, plain},
     };
     for (const Row& row : rows) {
-        const ChildResult r = runChild({.program = HARNESS_FIXTURE_PATH, .env = with(kPassingTable, row.env)});
+        const ChildResult r = runChild({.program = HALVO_FIXTURE_PATH, .env = with(kPassingTable, row.env)});
         EXPECT_EQ(r.exit_code, 0);
         EXPECT_EQ(r.err, row.expected) << row.env.front().first << "=" << row.env.front().second;
     }
 }
 
 TEST(ProgressChannel, OneLinePerCaseStart) {
-    const ChildResult r = runChild({.program = HARNESS_FIXTURE_PATH,
+    const ChildResult r = runChild({.program = HALVO_FIXTURE_PATH,
                                     .env = with(kPassingTable, {{"HALVO_PROGRESS_FD", "3"}}),
                                     .progress_pipe = true});
     EXPECT_EQ(r.exit_code, 0);
@@ -193,7 +193,7 @@ TEST(ProgressChannel, UnusableValuesAreIgnoredWithAWarning) {
     };
     for (const Row& row : rows) {
         const ChildResult r =
-            runChild({.program = HARNESS_FIXTURE_PATH, .env = with(kPassingTable, {{"HALVO_PROGRESS_FD", row.value}})});
+            runChild({.program = HALVO_FIXTURE_PATH, .env = with(kPassingTable, {{"HALVO_PROGRESS_FD", row.value}})});
         EXPECT_EQ(r.signal, 0) << row.value;
         EXPECT_EQ(r.exit_code, 0) << row.value;
         EXPECT_EQ(r.err, "[harness] (warn): HALVO_PROGRESS_FD=" + row.value + row.warning +
@@ -202,7 +202,7 @@ TEST(ProgressChannel, UnusableValuesAreIgnoredWithAWarning) {
 }
 
 TEST(ProgressChannel, AReaderThatGoesAwayStopsTheReportsWithOneWarning) {
-    const ChildResult r = runChild({.program = HARNESS_FIXTURE_PATH,
+    const ChildResult r = runChild({.program = HALVO_FIXTURE_PATH,
                                     .env = with(kPassingTable, {{"HALVO_PROGRESS_FD", "3"}}),
                                     .progress_pipe = true,
                                     .close_progress_early = true});
@@ -213,4 +213,4 @@ TEST(ProgressChannel, AReaderThatGoesAwayStopsTheReportsWithOneWarning) {
 }
 
 }  // namespace
-}  // namespace server_test
+}  // namespace terminal_test
