@@ -1,0 +1,129 @@
+// The fault handler under hostile timing: a signal from another process at a random moment
+// while the case holds the unwinder's, the heap's or standard error's lock, and a real stack
+// overflow under a small stack limit. Every child must end by SIGABRT after its one line; a
+// child that is still running after the deadline has hung.
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+const std::string kFixture = HALVO_FIXTURE_PATH;
+
+// Beyond the handler's own watchdog, so that a hang is told apart from a slow report.
+constexpr auto kDeadline = std::chrono::seconds(20);
+
+struct Ended {
+    std::string err;
+    int signal = 0;
+    bool hung = false;
+};
+
+struct Run {
+    const char* table;
+    rlim_t stack_bytes = 0;  // RLIMIT_STACK of the child; 0 leaves it
+    // With a value: SIGSEGV is sent this long after the case's header has been printed.
+    std::optional<std::chrono::microseconds> signal_after{};
+};
+
+Ended runFixture(const Run& run) {
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (std::strncmp(*entry, "HALVO_", 6) != 0) env.emplace_back(*entry);
+    }
+    env.push_back(std::string("HALVO_FIXTURE_TABLE=") + run.table);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<char*> argv{const_cast<char*>(kFixture.c_str()), nullptr};
+
+    int err[2];
+    if (::pipe2(err, O_CLOEXEC) != 0) return {"pipe2 failed", 0, false};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(err[1], STDERR_FILENO);
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(null, STDOUT_FILENO);
+        if (run.stack_bytes != 0) {
+            const rlimit limit{run.stack_bytes, run.stack_bytes};
+            ::setrlimit(RLIMIT_STACK, &limit);
+        }
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(err[1]);
+
+    Ended ended;
+    bool signalled = !run.signal_after.has_value();
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{err[0], POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) == 0) {
+            ended.hung = true;
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        char buffer[4096];
+        const ssize_t n = ::read(err[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        ended.err.append(buffer, static_cast<std::size_t>(n));
+        if (!signalled && ended.err.find("...") != std::string::npos) {
+            std::this_thread::sleep_for(*run.signal_after);
+            ::kill(pid, SIGSEGV);
+            signalled = true;
+        }
+    }
+    ::close(err[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) ended.signal = WTERMSIG(status);
+    return ended;
+}
+
+TEST(FaultHandler, SignalFromOutsideAtRandomMomentsAlwaysAbortsWithItsLine) {
+    const std::string expected = "1/1 fixture.test.allocates until a signal ends it...Segmentation fault sent by pid " +
+                                 std::to_string(::getpid()) + "\n";
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<int> delay_us(0, 3000);
+    int failures = 0;
+    for (int attempt = 0; attempt < 200 && failures < 3; ++attempt) {
+        const auto delay = std::chrono::microseconds(delay_us(random));
+        const Ended ended = runFixture({.table = "allocating", .signal_after = delay});
+        const bool ok = !ended.hung && ended.signal == SIGABRT && ended.err.starts_with(expected);
+        if (!ok) ++failures;
+        EXPECT_TRUE(ok) << "attempt " << attempt << " after " << delay.count() << " us: "
+                        << (ended.hung ? "hung" : "signal " + std::to_string(ended.signal)) << "\n" << ended.err;
+    }
+}
+
+TEST(FaultHandler, StackOverflowUnderASmallStackLimitAborts) {
+    // 12 KiB runs out wherever the program happens to be, even in start-up; the others in the
+    // case's recursion, at a point that moves with the limit: in the recursion, the unwinder
+    // or the heap.
+    std::vector<rlim_t> limits{12 * 1024};
+    for (rlim_t kib = 256; kib < 256 + 40 * 12; kib += 12) limits.push_back(kib * 1024);
+    for (const rlim_t stack_bytes : limits) {
+        const Ended ended = runFixture({.table = "overflow", .stack_bytes = stack_bytes});
+        EXPECT_FALSE(ended.hung) << stack_bytes << "\n" << ended.err;
+        EXPECT_EQ(ended.signal, SIGABRT) << stack_bytes << "\n" << ended.err;
+        EXPECT_NE(ended.err.find("Segmentation fault at address 0x"), std::string::npos) << stack_bytes << "\n" << ended.err;
+    }
+}
+
+}  // namespace
