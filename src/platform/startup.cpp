@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <ctime>
 #include <sys/resource.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -64,10 +65,28 @@ void unblock(int signal) {
     std::abort();
 }
 
-void onWatchdog(int) { abortNow(); }
+// The watchdog is a timer made at start-up that raises SIGABRT itself: with SIGABRT at its
+// default action the kernel ends the process when it fires, however stuck the handler is,
+// with no code of ours (or of a sanitizer's runtime, which may hold back other signals) to run.
+timer_t watchdog_timer{};
+bool have_watchdog_timer = false;
+
+void makeWatchdog() {
+    sigevent event{};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = SIGABRT;
+    have_watchdog_timer = ::timer_create(CLOCK_MONOTONIC, &event, &watchdog_timer) == 0;
+}
+
+void onAlarm(int) { abortNow(); }
 
 void startWatchdog() {
-    setHandler(SIGALRM, onWatchdog);
+    setHandler(SIGABRT, SIG_DFL);
+    unblock(SIGABRT);
+    itimerspec expiry{};
+    expiry.it_value.tv_sec = kWatchdogSeconds;
+    if (have_watchdog_timer && ::timer_settime(watchdog_timer, 0, &expiry, nullptr) == 0) return;
+    setHandler(SIGALRM, onAlarm);
     unblock(SIGALRM);
     (void)::alarm(kWatchdogSeconds);
 }
@@ -139,8 +158,10 @@ void installHandlers() {
 
 void platformStartup() {
     raiseStackLimit();
-    prepareSignalSafeTrace();
+    // Handlers first: on a tiny stack even the preparation can overflow, and must be reported.
     installHandlers();
+    makeWatchdog();
+    prepareSignalSafeTrace();
 }
 
 }  // namespace halvo_platform

@@ -18,7 +18,7 @@ namespace halvo_platform {
 //   hold and allocates nothing; while the unwinder is busy it shows the faulting address
 //   alone;
 // - the process always ends by SIGABRT: after the trace, at once on a second fault inside
-//   the handler, and by a watchdog alarm when the report has not ended within a few seconds.
+//   the handler, and by a watchdog timer when the report has not ended within a few seconds.
 // A fault on another thread while one is being reported waits for that report to end the
 // process.
 void platformStartup();

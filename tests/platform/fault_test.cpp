@@ -22,6 +22,15 @@ namespace {
 
 const std::string kFixture = HALVO_FIXTURE_PATH;
 
+// A sanitizer's runtime makes each child far slower to start and to report, and starts
+// before main on a stack that the smallest limit does not leave it.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+constexpr int kSignalAttempts = kSanitized ? 20 : 200;
+
 // Beyond the handler's own watchdog, so that a hang is told apart from a slow report.
 constexpr auto kDeadline = std::chrono::seconds(20);
 
@@ -102,7 +111,7 @@ TEST(FaultHandler, SignalFromOutsideAtRandomMomentsAlwaysAbortsWithItsLine) {
     std::mt19937 random(20261215);
     std::uniform_int_distribution<int> delay_us(0, 3000);
     int failures = 0;
-    for (int attempt = 0; attempt < 200 && failures < 3; ++attempt) {
+    for (int attempt = 0; attempt < kSignalAttempts && failures < 3; ++attempt) {
         const auto delay = std::chrono::microseconds(delay_us(random));
         const Ended ended = runFixture({.table = "allocating", .signal_after = delay});
         const bool ok = !ended.hung && ended.signal == SIGABRT && ended.err.starts_with(expected);
@@ -116,7 +125,8 @@ TEST(FaultHandler, StackOverflowUnderASmallStackLimitAborts) {
     // 12 KiB runs out wherever the program happens to be, even in start-up; the others in the
     // case's recursion, at a point that moves with the limit: in the recursion, the unwinder
     // or the heap.
-    std::vector<rlim_t> limits{12 * 1024};
+    std::vector<rlim_t> limits;
+    if (!kSanitized) limits.push_back(12 * 1024);
     for (rlim_t kib = 256; kib < 256 + 40 * 12; kib += 12) limits.push_back(kib * 1024);
     for (const rlim_t stack_bytes : limits) {
         const Ended ended = runFixture({.table = "overflow", .stack_bytes = stack_bytes});
