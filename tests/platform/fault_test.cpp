@@ -6,10 +6,12 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <random>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -45,7 +47,33 @@ struct Run {
     rlim_t stack_bytes = 0;  // RLIMIT_STACK of the child; 0 leaves it
     // With a value: SIGSEGV is sent this long after the case's header has been printed.
     std::optional<std::chrono::microseconds> signal_after{};
+    // With a value: standard error is a pipe with only this much room left that nobody reads
+    // until the child has ended, so that a longer report blocks.
+    std::optional<std::size_t> stderr_room{};
 };
+
+// Fills the pipe behind `write_end` until `room` bytes are left.
+void fillPipe(int write_end, std::size_t room) {
+    const int capacity = ::fcntl(write_end, F_GETPIPE_SZ);
+    std::string filler(static_cast<std::size_t>(capacity) - room, '.');
+    ::fcntl(write_end, F_SETFL, O_NONBLOCK);
+    for (std::string_view rest = filler; !rest.empty();) {
+        const ssize_t n = ::write(write_end, rest.data(), std::min<std::size_t>(rest.size(), 4096));
+        if (n <= 0) break;
+        rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    ::fcntl(write_end, F_SETFL, 0);
+}
+
+// Waits for the child without reading its standard error; true when it ended in time.
+bool waitUnread(pid_t pid, int& status) {
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
 
 Ended runFixture(const Run& run) {
     std::vector<std::string> env;
@@ -60,6 +88,7 @@ Ended runFixture(const Run& run) {
 
     int err[2];
     if (::pipe2(err, O_CLOEXEC) != 0) return {"pipe2 failed", 0, false};
+    if (run.stderr_room) fillPipe(err[1], *run.stderr_room);
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(err[1], STDERR_FILENO);
@@ -76,6 +105,11 @@ Ended runFixture(const Run& run) {
     ::close(err[1]);
 
     Ended ended;
+    int status = 0;
+    if (run.stderr_room && !waitUnread(pid, status)) {
+        ended.hung = true;
+        ::kill(pid, SIGKILL);
+    }
     bool signalled = !run.signal_after.has_value();
     const auto deadline = std::chrono::steady_clock::now() + kDeadline;
     for (;;) {
@@ -98,8 +132,7 @@ Ended runFixture(const Run& run) {
         }
     }
     ::close(err[0]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (!run.stderr_room && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFSIGNALED(status)) ended.signal = WTERMSIG(status);
     return ended;
@@ -134,6 +167,15 @@ TEST(FaultHandler, StackOverflowUnderASmallStackLimitAborts) {
         EXPECT_EQ(ended.signal, SIGABRT) << stack_bytes << "\n" << ended.err;
         EXPECT_NE(ended.err.find("Segmentation fault at address 0x"), std::string::npos) << stack_bytes << "\n" << ended.err;
     }
+}
+
+TEST(FaultHandler, AStuckReportIsEndedByTheWatchdog) {
+    // Room for the header and the first line, not for the trace: its write blocks for good.
+    const Ended ended = runFixture({.table = "segfault", .stderr_room = 100});
+    EXPECT_FALSE(ended.hung) << ended.err.substr(ended.err.find_first_not_of('.'));
+    EXPECT_EQ(ended.signal, SIGABRT);
+    const std::string report = ended.err.substr(std::min(ended.err.find_first_not_of('.'), ended.err.size()));
+    EXPECT_EQ(report, "1/1 fixture.test.writes through a null pointer...Segmentation fault at address 0x0\n");
 }
 
 }  // namespace
