@@ -128,8 +128,8 @@ void onFault(int signal, siginfo_t* info, void* context) {
         if (reporter == self) abortNow();  // a fault inside the report
         for (;;) ::pause();                // the first report ends the process
     }
+    startWatchdog();  // one system call, and not even the first line may block for good
     writeFaultLine(signal, *info);
-    startWatchdog();
     writeFaultTrace(*static_cast<const ucontext_t*>(context));
     abortNow();
 }

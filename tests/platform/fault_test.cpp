@@ -170,12 +170,22 @@ TEST(FaultHandler, StackOverflowUnderASmallStackLimitAborts) {
 }
 
 TEST(FaultHandler, AStuckReportIsEndedByTheWatchdog) {
-    // Room for the header and the first line, not for the trace: its write blocks for good.
-    const Ended ended = runFixture({.table = "segfault", .stderr_room = 100});
-    EXPECT_FALSE(ended.hung) << ended.err.substr(ended.err.find_first_not_of('.'));
-    EXPECT_EQ(ended.signal, SIGABRT);
-    const std::string report = ended.err.substr(std::min(ended.err.find_first_not_of('.'), ended.err.size()));
-    EXPECT_EQ(report, "1/1 fixture.test.writes through a null pointer...Segmentation fault at address 0x0\n");
+    struct Row {
+        std::size_t room;
+        std::string report;  // what got through
+    };
+    const std::string header = "1/1 fixture.test.writes through a null pointer...";
+    const Row rows[] = {
+        {100, header + "Segmentation fault at address 0x0\n"},  // the trace blocks
+        {header.size() + 10, header},                            // the first line blocks
+    };
+    for (const Row& row : rows) {
+        const Ended ended = runFixture({.table = "segfault", .stderr_room = row.room});
+        const std::string report = ended.err.substr(std::min(ended.err.find_first_not_of('.'), ended.err.size()));
+        EXPECT_FALSE(ended.hung) << report;
+        EXPECT_EQ(ended.signal, SIGABRT) << report;
+        EXPECT_EQ(report, row.report);
+    }
 }
 
 }  // namespace
