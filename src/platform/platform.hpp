@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <expected>
 #include <memory_resource>
+#include <source_location>
 #include <span>
 #include <string_view>
 
@@ -32,13 +33,15 @@ struct CheckCase {
 };
 using CaseTable = std::span<const CheckCase* const>;
 
-// Error return trace: each place that passes an error up records the address it stands at
-// (at most 32 per case; the harness clears the trace before each case and prints it, innermost
-// first, after a case that failed). Records its caller's return address.
-[[gnu::noinline]] void noteErrorReturn();
+// Error return trace: each place that passes an error up records its own source position (at
+// most 32 per case; the harness clears the trace before each case and prints it, innermost
+// first, after a case that failed). The position comes from the call site itself, never from
+// a return address, which identical error exits merged by the optimiser share.
+[[gnu::noinline]] void noteErrorReturn(std::source_location where = std::source_location::current());
 
-// Wraps an error into an unexpected value and records where it was created.
-[[gnu::noinline]] std::unexpected<Error> fail(Error e);
+// Wraps an error into an unexpected value and records where it was created. A new error
+// starts a new trace: the entries of an earlier error, which was handled, are dropped.
+[[gnu::noinline]] std::unexpected<Error> fail(Error e, std::source_location where = std::source_location::current());
 
 // Approximate equality: passes when equal, fails when either is NaN, else when
 // |expected - actual| <= tolerance. On failure prints

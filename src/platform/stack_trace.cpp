@@ -1,16 +1,23 @@
 #include "platform/stack_trace.hpp"
 
 #include <array>
+#include <atomic>
 #include <backtrace.h>
+#include <cerrno>
 #include <cstdlib>
 #include <cxxabi.h>
-#include <fstream>
+#include <fcntl.h>
 #include <memory>
-#include <string_view>
 #include <unistd.h>
 #include <unwind.h>
 
-#include "platform/format.hpp"
+// libstdc++'s demangler that hands out its text in pieces instead of allocating it: it works
+// on the stack alone, which makes it usable in a signal handler. Returns 0 on success. Only
+// the static library exports it (beside __cxa_demangle, which pulls it in); in a dynamically
+// linked build it is null, and the fault path prints names as the debug information has them.
+extern "C" [[gnu::weak]] int __gcclibcxx_demangle_callback(const char* mangled,
+                                                           void (*callback)(const char*, std::size_t, void*),
+                                                           void* opaque);
 
 namespace halvo_platform {
 namespace {
@@ -34,6 +41,15 @@ _Unwind_Reason_Code captureFrame(_Unwind_Context* context, void* arg) {
     return _URC_NO_REASON;
 }
 
+[[gnu::noinline]] std::size_t unwind(std::span<std::uintptr_t> out, std::size_t skip) {
+    CaptureState state{out, skip, 0};
+    _Unwind_Backtrace(captureFrame, &state);
+    return state.count;
+}
+
+// Threads inside captureStack; the unwinder takes a lock of its own there.
+std::atomic<int> unwinding{0};
+
 void ignoreError(void*, const char*, int) {}
 
 // Created on first use only: a passing run never reads debug information.
@@ -42,50 +58,102 @@ backtrace_state* symbolState() {
     return state;
 }
 
-std::string executablePath() {
-    std::array<char, 4096> buffer{};
-    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+// The fault path's own state, so that a fault inside ordinary symbolising finds no half-made
+// structures; made at start-up, since nothing may be created lazily in a signal handler.
+std::atomic<backtrace_state*> signal_state{nullptr};
+
+// The executable's file name without its directory, in `buffer`.
+std::string_view executableName(std::span<char> buffer) {
+    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (n <= 0) return "???";
-    std::string_view path(buffer.data(), static_cast<std::size_t>(n));
+    const std::string_view path(buffer.data(), static_cast<std::size_t>(n));
     const auto slash = path.rfind('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-std::string demangle(const char* name) {
-    if (name == nullptr) return "???";
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
-    return status == 0 && out ? std::string(out.get()) : std::string(name);
-}
+void putPiece(const char* text, std::size_t size, void* sink) { static_cast<TextSink*>(sink)->put({text, size}); }
 
-std::string sourceLine(const char* file, int line) {
-    if (file == nullptr || line <= 0) return {};
-    std::ifstream in(file);
-    std::string text;
-    for (int i = 0; i < line && std::getline(in, text); ++i) {
+void putDemangled(TextSink& sink, const char* name, bool in_signal_handler) {
+    if (name == nullptr) {
+        sink.put("???");
+    } else if (!in_signal_handler) {
+        int status = 0;
+        std::unique_ptr<char, decltype(&std::free)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
+        sink.put(status == 0 && out ? out.get() : name);
+    } else if (__gcclibcxx_demangle_callback == nullptr || __gcclibcxx_demangle_callback(name, putPiece, &sink) != 0) {
+        sink.put(name);
     }
-    if (!in) return {};
-    return text;
+}
+
+// Line `line` of `file` and a newline; nothing for an empty or missing line. Read with
+// read(2) into a buffer on the stack, so that the fault path can use it too.
+void putSourceLine(TextSink& sink, std::string_view file, int line) {
+    std::array<char, 4096> path{};
+    if (line <= 0 || file.empty() || file.size() >= path.size()) return;
+    file.copy(path.data(), file.size());
+    const int fd = ::open(path.data(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    std::array<char, 4096> chunk{};
+    int current = 1;
+    bool printed = false;
+    for (bool done = false; !done;) {
+        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        std::string_view text(chunk.data(), static_cast<std::size_t>(n));
+        while (!text.empty() && !done) {
+            const auto newline = text.find('\n');
+            const std::string_view piece = text.substr(0, newline);
+            if (current == line && !piece.empty()) {
+                sink.put(piece);
+                printed = true;
+            }
+            if (newline == std::string_view::npos) break;
+            text.remove_prefix(newline + 1);
+            done = current == line;
+            ++current;
+        }
+    }
+    ::close(fd);
+    if (printed) sink.put("\n");
+}
+
+void putFrameHead(TextSink& sink, std::string_view file, int line, std::uintptr_t address) {
+    sink.put(file.empty() ? "???" : file);
+    sink.put(":");
+    if (line > 0) {
+        sink.putDecimal(line);
+    } else {
+        sink.put("?");
+    }
+    sink.put(": 0x");
+    sink.putHex(address);
+    sink.put(" in ");
 }
 
 struct Frame {
     std::uintptr_t address;
-    std::string* out;
-    const std::string* binary;
+    TextSink* sink;
+    std::string_view binary;
+    bool in_signal_handler;
     bool found = false;
 };
+
+void putBinary(const Frame& frame) {
+    frame.sink->put(" (");
+    frame.sink->put(frame.binary);
+    frame.sink->put(")\n");
+}
 
 // libbacktrace reports inlined frames first, then the function that holds them.
 int onFrame(void* data, std::uintptr_t, const char* file, int line, const char* function) {
     auto* frame = static_cast<Frame*>(data);
     if (file == nullptr && function == nullptr) return 0;
     frame->found = true;
-    std::string& out = *frame->out;
-    out += file != nullptr ? file : "???";
-    out += ':';
-    out += line > 0 ? std::to_string(line) : std::string("?");
-    out += ": 0x" + formatHex(frame->address) + " in " + demangle(function) + " (" + *frame->binary + ")\n";
-    if (const std::string text = sourceLine(file, line); !text.empty()) out += text + "\n";
+    putFrameHead(*frame->sink, file != nullptr ? file : "", line, frame->address);
+    putDemangled(*frame->sink, function, frame->in_signal_handler);
+    putBinary(*frame);
+    if (file != nullptr) putSourceLine(*frame->sink, file, line);
     return 0;
 }
 
@@ -93,31 +161,44 @@ void onSymbol(void* data, std::uintptr_t, const char* symbol, std::uintptr_t, st
     auto* frame = static_cast<Frame*>(data);
     if (symbol == nullptr) return;
     frame->found = true;
-    *frame->out += "???:?: 0x" + formatHex(frame->address) + " in " + demangle(symbol) + " (" + *frame->binary + ")\n";
+    putFrameHead(*frame->sink, "", 0, frame->address);
+    putDemangled(*frame->sink, symbol, frame->in_signal_handler);
+    putBinary(*frame);
 }
 
-}  // namespace
-
-std::size_t captureStack(std::span<std::uintptr_t> out, std::size_t skip) {
-    CaptureState state{out, skip + 1, 0};  // +1: captureStack itself
-    _Unwind_Backtrace(captureFrame, &state);
-    return state.count;
-}
-
-std::string formatStackTrace(std::span<const std::uintptr_t> addresses, bool first_is_exact) {
-    const std::string binary = executablePath();
-    std::string out;
-    backtrace_state* state = symbolState();
+void putStackTrace(TextSink& sink, backtrace_state* state, std::span<const std::uintptr_t> addresses,
+                   bool first_is_exact, bool in_signal_handler) {
+    std::array<char, 4096> name_buffer{};
+    const std::string_view binary = executableName(name_buffer);
     for (std::size_t i = 0; i < addresses.size(); ++i) {
         const std::uintptr_t address = addresses[i];
         const std::uintptr_t lookup = (i == 0 && first_is_exact) || address == 0 ? address : address - 1;
-        Frame frame{lookup, &out, &binary};
+        Frame frame{lookup, &sink, binary, in_signal_handler};
         if (state != nullptr) {
             backtrace_pcinfo(state, lookup, onFrame, ignoreError, &frame);
             if (!frame.found) backtrace_syminfo(state, lookup, onSymbol, ignoreError, &frame);
         }
-        if (!frame.found) out += "???:?: 0x" + formatHex(lookup) + " in ??? (" + binary + ")\n";
+        if (!frame.found) {
+            putFrameHead(sink, "", 0, lookup);
+            sink.put("???");
+            putBinary(frame);
+        }
     }
+}
+
+}  // namespace
+
+[[gnu::noinline]] std::size_t captureStack(std::span<std::uintptr_t> out, std::size_t skip) {
+    unwinding.fetch_add(1);
+    const std::size_t n = unwind(out, skip + 2);  // +2: captureStack and unwind themselves
+    unwinding.fetch_sub(1);
+    return n;
+}
+
+std::string formatStackTrace(std::span<const std::uintptr_t> addresses, bool first_is_exact) {
+    std::string out;
+    StringSink sink(out);
+    putStackTrace(sink, symbolState(), addresses, first_is_exact, false);
     return out;
 }
 
@@ -125,6 +206,36 @@ std::string formatCurrentStack(std::size_t skip) {
     std::array<std::uintptr_t, 64> addresses{};
     const std::size_t n = captureStack(addresses, skip + 1);
     return formatStackTrace(std::span(addresses.data(), n));
+}
+
+void putFrame(TextSink& sink, std::string_view file, int line, std::uintptr_t address, std::string_view function) {
+    std::array<char, 4096> name_buffer{};
+    putFrameHead(sink, file, line, address);
+    sink.put(function.empty() ? "???" : function);
+    sink.put(" (");
+    sink.put(executableName(name_buffer));
+    sink.put(")\n");
+    putSourceLine(sink, file, line);
+}
+
+void prepareSignalSafeTrace() {
+    std::array<std::uintptr_t, 4> warm_up{};
+    (void)captureStack(warm_up);
+    if (signal_state.load() == nullptr) {
+        signal_state.store(backtrace_create_state(nullptr, /*threaded=*/0, ignoreError, nullptr));
+    }
+}
+
+bool unwinderBusy() { return unwinding.load() != 0; }
+
+std::size_t captureStackInSignalHandler(std::span<std::uintptr_t> out) {
+    if (unwinderBusy()) return 0;
+    return unwind(out, 1);  // 1: unwind itself
+}
+
+void writeStackTrace(int fd, std::span<const std::uintptr_t> addresses, bool first_is_exact) {
+    DescriptorSink sink(fd);
+    putStackTrace(sink, signal_state.load(), addresses, first_is_exact, true);
 }
 
 }  // namespace halvo_platform

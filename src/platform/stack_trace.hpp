@@ -4,12 +4,19 @@
 // symbolises lazily, on first use, from the executable's own debug information (or the
 // separate debug file its build id or debug link names); a stripped executable prints
 // addresses only.
+//
+// captureStack, formatStackTrace and formatCurrentStack allocate and may take the unwinder's
+// lock: they are not async-signal-safe. The fault path uses prepareSignalSafeTrace,
+// unwinderBusy and writeStackTrace instead, which are.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+
+#include "platform/text_sink.hpp"
 
 namespace halvo_platform {
 
@@ -25,5 +32,27 @@ std::string formatStackTrace(std::span<const std::uintptr_t> addresses, bool fir
 
 // The trace of the caller, formatted; `skip` frames above the caller are left out.
 std::string formatCurrentStack(std::size_t skip = 0);
+
+// One frame line in the format above, for a place known by its source position; then the
+// source line where the file can be read. Async-signal-safe when the sink is.
+void putFrame(TextSink& sink, std::string_view file, int line, std::uintptr_t address, std::string_view function);
+
+// Called once at start-up, before a fault can arrive: makes the unwinder's first-use
+// allocation and the fault path's own symbolising state (no debug information is read yet).
+void prepareSignalSafeTrace();
+
+// True while some thread is inside captureStack, when the unwinder may hold its lock: a
+// signal handler must not unwind then. Async-signal-safe.
+bool unwinderBusy();
+
+// The stack of a signal handler's own thread, from the handler; returns 0 without unwinding
+// while unwinderBusy(). Async-signal-safe otherwise: no allocation, and no lock that the
+// interrupted code can hold.
+std::size_t captureStackInSignalHandler(std::span<std::uintptr_t> out);
+
+// formatStackTrace written straight to `fd`, for a signal handler: async-signal-safe after
+// prepareSignalSafeTrace (no allocation, no lock; debug information is read with mmap and
+// read(2)). Without it, or where nothing can be symbolised, addresses alone are printed.
+void writeStackTrace(int fd, std::span<const std::uintptr_t> addresses, bool first_is_exact);
 
 }  // namespace halvo_platform

@@ -2,21 +2,27 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
+#include <string_view>
+#include <ctime>
 #include <sys/resource.h>
 #include <ucontext.h>
+#include <unistd.h>
 
-#include "platform/format.hpp"
-#include "platform/output.hpp"
 #include "platform/stack_trace.hpp"
+#include "platform/text_sink.hpp"
 
 namespace halvo_platform {
 namespace {
 
 constexpr rlim_t kWantedStack = 16u * 1024u * 1024u;
+
+// Long enough to read the debug information of a large executable, short enough that a
+// stuck report does not keep a parent waiting.
+constexpr unsigned kWatchdogSeconds = 5;
 
 void raiseStackLimit() {
     rlimit limit{};
@@ -28,7 +34,7 @@ void raiseStackLimit() {
     (void)::setrlimit(RLIMIT_STACK, &limit);
 }
 
-const char* signalDescription(int signal) {
+std::string_view signalDescription(int signal) {
     switch (signal) {
         case SIGSEGV: return "Segmentation fault";
         case SIGILL: return "Illegal instruction";
@@ -38,24 +44,94 @@ const char* signalDescription(int signal) {
     return "Fatal signal";
 }
 
-void onFault(int signal, siginfo_t* info, void* context) {
-    std::signal(signal, SIG_DFL);
-    const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
-    writeStderr(std::string(signalDescription(signal)) + " at address 0x" + formatHex(address) + "\n");
+void setHandler(int signal, void (*handler)(int)) {
+    struct sigaction action{};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    (void)::sigaction(signal, &action, nullptr);
+}
 
-    // Start the trace at the interrupted instruction, not inside this handler.
-    const auto* uc = static_cast<const ucontext_t*>(context);
-    const auto pc = static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]);
+void unblock(int signal) {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    (void)::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+[[noreturn]] void abortNow() {
+    setHandler(SIGABRT, SIG_DFL);
+    unblock(SIGABRT);
+    (void)::raise(SIGABRT);
+    std::abort();
+}
+
+// The watchdog is a timer made at start-up that raises SIGABRT itself: with SIGABRT at its
+// default action the kernel ends the process when it fires, however stuck the handler is,
+// with no code of ours (or of a sanitizer's runtime, which may hold back other signals) to run.
+timer_t watchdog_timer{};
+bool have_watchdog_timer = false;
+
+void makeWatchdog() {
+    sigevent event{};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = SIGABRT;
+    have_watchdog_timer = ::timer_create(CLOCK_MONOTONIC, &event, &watchdog_timer) == 0;
+}
+
+void onAlarm(int) { abortNow(); }
+
+void startWatchdog() {
+    setHandler(SIGABRT, SIG_DFL);
+    unblock(SIGABRT);
+    itimerspec expiry{};
+    expiry.it_value.tv_sec = kWatchdogSeconds;
+    if (have_watchdog_timer && ::timer_settime(watchdog_timer, 0, &expiry, nullptr) == 0) return;
+    setHandler(SIGALRM, onAlarm);
+    unblock(SIGALRM);
+    (void)::alarm(kWatchdogSeconds);
+}
+
+void writeFaultLine(int signal, const siginfo_t& info) {
+    DescriptorSink sink(STDERR_FILENO);
+    sink.put(signalDescription(signal));
+    // kill, sigqueue, tkill and the like carry the sender, not an address.
+    if (info.si_code <= 0) {
+        sink.put(" sent by pid ");
+        sink.putDecimal(info.si_pid);
+    } else {
+        sink.put(" at address 0x");
+        sink.putHex(reinterpret_cast<std::uintptr_t>(info.si_addr));
+    }
+    sink.put("\n");
+}
+
+// From the interrupted instruction on, not from inside this handler.
+void writeFaultTrace(const ucontext_t& context) {
+    const auto pc = static_cast<std::uintptr_t>(context.uc_mcontext.gregs[REG_RIP]);
     std::array<std::uintptr_t, 64> frames{};
-    std::size_t n = captureStack(frames);
+    const std::size_t n = captureStackInSignalHandler(frames);
     const auto* at = std::find(frames.begin(), frames.begin() + n, pc);
     if (at == frames.begin() + n) {
-        writeStderr(formatStackTrace(std::span(&pc, 1), true));
+        writeStackTrace(STDERR_FILENO, std::span(&pc, 1), true);
     } else {
-        writeStderr(formatStackTrace(std::span(at, frames.begin() + n), true));
+        writeStackTrace(STDERR_FILENO, std::span(at, frames.begin() + n), true);
     }
-    std::signal(SIGABRT, SIG_DFL);
-    std::abort();
+}
+
+// The thread that is reporting a fault, 0 while none is.
+std::atomic<pid_t> reporting_thread{0};
+
+void onFault(int signal, siginfo_t* info, void* context) {
+    const pid_t self = ::gettid();
+    pid_t reporter = 0;
+    if (!reporting_thread.compare_exchange_strong(reporter, self)) {
+        if (reporter == self) abortNow();  // a fault inside the report
+        for (;;) ::pause();                // the first report ends the process
+    }
+    startWatchdog();  // one system call, and not even the first line may block for good
+    writeFaultLine(signal, *info);
+    writeFaultTrace(*static_cast<const ucontext_t*>(context));
+    abortNow();
 }
 
 void onBrokenPipe(int) {}
@@ -67,23 +143,25 @@ void installHandlers() {
     ss.ss_size = alternate_stack.size();
     (void)::sigaltstack(&ss, nullptr);
 
+    // SA_NODEFER: a fault inside the handler enters it again, which aborts at once, instead
+    // of meeting a blocked signal, which the kernel turns into a plain SIGSEGV kill.
     struct sigaction fault{};
     fault.sa_sigaction = onFault;
-    fault.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    fault.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
     sigemptyset(&fault.sa_mask);
     for (int signal : {SIGSEGV, SIGILL, SIGBUS, SIGFPE}) (void)::sigaction(signal, &fault, nullptr);
 
-    struct sigaction pipe{};
-    pipe.sa_handler = onBrokenPipe;
-    sigemptyset(&pipe.sa_mask);
-    (void)::sigaction(SIGPIPE, &pipe, nullptr);
+    setHandler(SIGPIPE, onBrokenPipe);
 }
 
 }  // namespace
 
 void platformStartup() {
     raiseStackLimit();
+    // Handlers first: on a tiny stack even the preparation can overflow, and must be reported.
     installHandlers();
+    makeWatchdog();
+    prepareSignalSafeTrace();
 }
 
 }  // namespace halvo_platform

@@ -5,9 +5,22 @@ namespace halvo_platform {
 
 // Raises the soft stack limit to 16 MiB (the hard limit when that is lower; a larger limit is
 // kept; failure is ignored), installs the fault handler for SIGSEGV, SIGILL, SIGBUS and SIGFPE
-// (one line naming the signal and address, a stack trace, then abort) on an alternate signal
-// stack so that a stack overflow is reported too, and a do-nothing SIGPIPE handler so that a
-// write to a closed pipe fails with EPIPE instead of killing the process.
+// on an alternate signal stack so that a stack overflow is reported too, and a do-nothing
+// SIGPIPE handler so that a write to a closed pipe fails with EPIPE instead of killing the
+// process.
+//
+// What the fault handler guarantees, whatever the interrupted code was doing (allocating,
+// holding the output lock, unwinding):
+// - its first line, "{signal} at address 0x{address}" for a fault or "{signal} sent by pid
+//   {pid}" for a signal another process sent, is written at once with write(2) from the
+//   stack: async-signal-safe, no lock, no allocation;
+// - the stack trace after it is best effort: it takes no lock that the interrupted code may
+//   hold and allocates nothing; while the unwinder is busy it shows the faulting address
+//   alone;
+// - the process always ends by SIGABRT: after the trace, at once on a second fault inside
+//   the handler, and by a watchdog timer when the report has not ended within a few seconds.
+// A fault on another thread while one is being reported waits for that report to end the
+// process.
 void platformStartup();
 
 }  // namespace halvo_platform

@@ -81,4 +81,30 @@ TEST(ErrorReturnTrace, RecordsEachPassUpToAtMost32) {
     EXPECT_EQ(halvo_platform::errorTrace().count, 32u);
 }
 
+TEST(ErrorReturnTrace, AHandledErrorLeavesNothingBehindForTheNext) {
+    halvo_platform::clearErrorTrace();
+    (void)failAtDepth(40);  // handled, not passed up
+    ASSERT_FALSE(failAtDepth(3).has_value());
+    EXPECT_EQ(halvo_platform::errorTrace().count, 4u);
+}
+
+TEST(ErrorReturnTrace, FunctionNamesLoseTheirReturnTypeAndTemplateArguments) {
+    struct Row {
+        std::string_view signature;
+        std::string_view name;
+    };
+    const Row rows[] = {
+        {"halvo_platform::Status fixture::fails_body()", "fixture::fails_body()"},
+        {"int main()", "main()"},
+        {"main", "main"},
+        {"a::St a::{anonymous}::f(T) [with T = double; a::St = std::expected<void, int>]", "a::{anonymous}::f(T)"},
+        {"St a::(anonymous namespace)::f(T) [T = double]", "a::(anonymous namespace)::f(T)"},
+        {"std::pair<int, long> ns::g(std::pair<int, int>) const", "ns::g(std::pair<int, int>) const"},
+        {"bool a::S::operator<(const a::S&) const", "a::S::operator<(const a::S&) const"},
+        {"auto a::g()::(anonymous class)::operator()() const", "a::g()::(anonymous class)::operator()() const"},
+        {"a::g()::<lambda()>", "a::g()::<lambda()>"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(halvo_platform::bareFunctionName(row.signature), row.name) << row.signature;
+}
+
 }  // namespace

@@ -41,25 +41,36 @@ TEST(HarnessReport, MixedTableLineByLine) {
     EXPECT_EQ(child.exit_code, 1);
     ASSERT_EQ(report.traces.size(), 3u);
 
-    // The error return trace: two places, where the assertion made the error, then where the
-    // case passed it up. A place prints as several frames, all at its address, where the
-    // compiler expanded calls inline (clang folds the assertion's helper into its caller).
-    std::vector<std::vector<halvo_test::TraceFrame>> places;
-    for (const auto& frame : report.traces[0]) {
-        if (places.empty() || places.back().front().address != frame.address) places.emplace_back();
-        places.back().push_back(frame);
-    }
-    ASSERT_EQ(places.size(), 2u) << child.err;
-    for (const auto& frame : places[0]) EXPECT_TRUE(frame.file.ends_with("/assertions.cpp")) << frame.file;
-    const auto& passed_up = places[1].front();
-    EXPECT_TRUE(passed_up.file.ends_with("/harness_fixture.cpp")) << passed_up.file;
-    EXPECT_EQ(passed_up.source, "    HALVO_TRY(compareHalves());");
-    EXPECT_EQ(passed_up.binary, "harness_fixture");
+    // The error return trace: where the assertion made the error, then where the case passed it up.
+    const auto& failed = report.traces[0];
+    ASSERT_EQ(failed.size(), 2u) << child.err;
+    EXPECT_TRUE(failed[0].file.ends_with("/assertions.cpp")) << failed[0].file;
+    EXPECT_TRUE(failed[1].file.ends_with("/harness_fixture.cpp")) << failed[1].file;
+    EXPECT_EQ(failed[1].source, "    HALVO_TRY(compareHalves());");
+    EXPECT_EQ(failed[1].function, "fixture::fails_body()");
+    EXPECT_EQ(failed[1].binary, "harness_fixture");
 
     // The leak's trace is the allocation's stack, down to the case.
     bool saw_case = false;
     for (const auto& frame : report.traces[1]) saw_case = saw_case || frame.source.find("allocate(64, 8)") != std::string::npos;
     EXPECT_TRUE(saw_case) << child.err;
+}
+
+TEST(HarnessReport, ErrorReturnTraceNamesTheAssertionThatFailed) {
+    // The first, a middle and the last of seven identical assertions in one function.
+    for (const int at : {1, 4, 7}) {
+        const auto child = runChild({.program = kFixture,
+                                     .env = {{"HALVO_FIXTURE_TABLE", "in-a-row"}, {"HALVO_FIXTURE_FAIL_AT", std::to_string(at)}}});
+        const auto report = parseReport(child.err);
+        ASSERT_EQ(report.traces.size(), 1u) << child.err;
+        std::vector<std::string> in_case;  // the case's own entries, by the source line under each
+        for (const auto& frame : report.traces[0]) {
+            if (frame.file.ends_with("/harness_fixture.cpp")) in_case.push_back(frame.source);
+        }
+        const std::vector<std::string> expected = {
+            "    HALVO_TRY(halvo_platform::expectApproxEqAbs(measured(" + std::to_string(at) + "), 0.0, 1e-10));"};
+        EXPECT_EQ(in_case, expected) << child.err;
+    }
 }
 
 struct SummaryRow {
@@ -145,15 +156,19 @@ TEST(StackTrace, StrippedExecutablePrintsAddressesOnly) {
     const auto child = runChild({.program = HALVO_STRIPPED_FIXTURE_PATH});
     const auto report = parseReport(child.err);
     ASSERT_EQ(report.traces.size(), 3u) << child.err;
-    for (const auto& trace : report.traces) {
-        // The innermost frames are the program's own; only a shared C library (in a sanitizer
-        // build) may still have symbols of its own further out.
-        EXPECT_EQ(trace.front().file, "???");
-        EXPECT_EQ(trace.front().function, "???");
-        for (const auto& frame : trace) {
-            EXPECT_EQ(frame.file.find(HALVO_SOURCE_DIR), std::string::npos) << frame.file;
-            EXPECT_EQ(frame.binary, "harness_fixture_stripped");
-        }
+    // The leak's stack trace: the innermost frames are the program's own; only a shared C
+    // library (in a sanitizer build) may still have symbols of its own further out.
+    const auto& leak = report.traces[1];
+    EXPECT_EQ(leak.front().file, "???");
+    EXPECT_EQ(leak.front().function, "???");
+    for (const auto& frame : leak) {
+        EXPECT_EQ(frame.file.find(HALVO_SOURCE_DIR), std::string::npos) << frame.file;
+        EXPECT_EQ(frame.binary, "harness_fixture_stripped");
+    }
+    // The error return traces need no debug information: each place is recorded in the code.
+    for (const auto& trace : {report.traces[0], report.traces[2]}) {
+        EXPECT_TRUE(trace.front().file.ends_with("/assertions.cpp")) << child.err;
+        EXPECT_EQ(trace.back().binary, "harness_fixture_stripped");
     }
     EXPECT_EQ(report.outline.back(), "1 tests leaked memory.");
 }

@@ -231,9 +231,9 @@ TEST(ServerMode, MalformedFramesGetAMessageAndStatusOne) {
         Row{"index one past the last", runTestFrame(6), "run_test index 6 is out of range: there are 6 cases\n"},
         Row{"largest index", runTestFrame(0xffffffff), "run_test index 4294967295 is out of range: there are 6 cases\n"},
     };
-    // The address sanitizer reserves terabytes of shadow memory, so its build runs unlimited and
-    // relies on its own allocator's checks instead.
-#if defined(__SANITIZE_ADDRESS__)
+    // The address and thread sanitizers reserve terabytes of shadow memory, so their builds run
+    // unlimited and rely on their own allocator's checks instead.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     constexpr std::size_t address_space_limit = 0;
 #else
     constexpr std::size_t address_space_limit = 512u * 1024u * 1024u;

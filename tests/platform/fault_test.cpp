@@ -1,0 +1,191 @@
+// The fault handler under hostile timing: a signal from another process at a random moment
+// while the case holds the unwinder's, the heap's or standard error's lock, and a real stack
+// overflow under a small stack limit. Every child must end by SIGABRT after its one line; a
+// child that is still running after the deadline has hung.
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <random>
+#include <string>
+#include <string_view>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+const std::string kFixture = HALVO_FIXTURE_PATH;
+
+// A sanitizer's runtime makes each child far slower to start and to report, and starts
+// before main on a stack that the smallest limit does not leave it.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+constexpr int kSignalAttempts = kSanitized ? 20 : 200;
+
+// Beyond the handler's own watchdog, so that a hang is told apart from a slow report.
+constexpr auto kDeadline = std::chrono::seconds(20);
+
+struct Ended {
+    std::string err;
+    int signal = 0;
+    bool hung = false;
+};
+
+struct Run {
+    const char* table;
+    rlim_t stack_bytes = 0;  // RLIMIT_STACK of the child; 0 leaves it
+    // With a value: SIGSEGV is sent this long after the case's header has been printed.
+    std::optional<std::chrono::microseconds> signal_after{};
+    // With a value: standard error is a pipe with only this much room left that nobody reads
+    // until the child has ended, so that a longer report blocks.
+    std::optional<std::size_t> stderr_room{};
+};
+
+// Fills the pipe behind `write_end` until `room` bytes are left.
+void fillPipe(int write_end, std::size_t room) {
+    const int capacity = ::fcntl(write_end, F_GETPIPE_SZ);
+    std::string filler(static_cast<std::size_t>(capacity) - room, '.');
+    ::fcntl(write_end, F_SETFL, O_NONBLOCK);
+    for (std::string_view rest = filler; !rest.empty();) {
+        const ssize_t n = ::write(write_end, rest.data(), std::min<std::size_t>(rest.size(), 4096));
+        if (n <= 0) break;
+        rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    ::fcntl(write_end, F_SETFL, 0);
+}
+
+// Waits for the child without reading its standard error; true when it ended in time.
+bool waitUnread(pid_t pid, int& status) {
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+Ended runFixture(const Run& run) {
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (std::strncmp(*entry, "HALVO_", 6) != 0) env.emplace_back(*entry);
+    }
+    env.push_back(std::string("HALVO_FIXTURE_TABLE=") + run.table);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<char*> argv{const_cast<char*>(kFixture.c_str()), nullptr};
+
+    int err[2];
+    if (::pipe2(err, O_CLOEXEC) != 0) return {"pipe2 failed", 0, false};
+    if (run.stderr_room) fillPipe(err[1], *run.stderr_room);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(err[1], STDERR_FILENO);
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(null, STDOUT_FILENO);
+        if (run.stack_bytes != 0) {
+            const rlimit limit{run.stack_bytes, run.stack_bytes};
+            ::setrlimit(RLIMIT_STACK, &limit);
+        }
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(err[1]);
+
+    Ended ended;
+    int status = 0;
+    if (run.stderr_room && !waitUnread(pid, status)) {
+        ended.hung = true;
+        ::kill(pid, SIGKILL);
+    }
+    bool signalled = !run.signal_after.has_value();
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{err[0], POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) == 0) {
+            ended.hung = true;
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        char buffer[4096];
+        const ssize_t n = ::read(err[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        ended.err.append(buffer, static_cast<std::size_t>(n));
+        if (!signalled && ended.err.find("...") != std::string::npos) {
+            std::this_thread::sleep_for(*run.signal_after);
+            ::kill(pid, SIGSEGV);
+            signalled = true;
+        }
+    }
+    ::close(err[0]);
+    while (!run.stderr_room && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) ended.signal = WTERMSIG(status);
+    return ended;
+}
+
+TEST(FaultHandler, SignalFromOutsideAtRandomMomentsAlwaysAbortsWithItsLine) {
+    const std::string expected = "1/1 fixture.test.allocates until a signal ends it...Segmentation fault sent by pid " +
+                                 std::to_string(::getpid()) + "\n";
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<int> delay_us(0, 3000);
+    int failures = 0;
+    for (int attempt = 0; attempt < kSignalAttempts && failures < 3; ++attempt) {
+        const auto delay = std::chrono::microseconds(delay_us(random));
+        const Ended ended = runFixture({.table = "allocating", .signal_after = delay});
+        const bool ok = !ended.hung && ended.signal == SIGABRT && ended.err.starts_with(expected);
+        if (!ok) ++failures;
+        EXPECT_TRUE(ok) << "attempt " << attempt << " after " << delay.count() << " us: "
+                        << (ended.hung ? "hung" : "signal " + std::to_string(ended.signal)) << "\n" << ended.err;
+    }
+}
+
+TEST(FaultHandler, StackOverflowUnderASmallStackLimitAborts) {
+    // 12 KiB runs out wherever the program happens to be, even in start-up; the others in the
+    // case's recursion, at a point that moves with the limit: in the recursion, the unwinder
+    // or the heap.
+    std::vector<rlim_t> limits;
+    if (!kSanitized) limits.push_back(12 * 1024);
+    for (rlim_t kib = 256; kib < 256 + 40 * 12; kib += 12) limits.push_back(kib * 1024);
+    for (const rlim_t stack_bytes : limits) {
+        const Ended ended = runFixture({.table = "overflow", .stack_bytes = stack_bytes});
+        EXPECT_FALSE(ended.hung) << stack_bytes << "\n" << ended.err;
+        EXPECT_EQ(ended.signal, SIGABRT) << stack_bytes << "\n" << ended.err;
+        EXPECT_NE(ended.err.find("Segmentation fault at address 0x"), std::string::npos) << stack_bytes << "\n" << ended.err;
+    }
+}
+
+TEST(FaultHandler, AStuckReportIsEndedByTheWatchdog) {
+    struct Row {
+        std::size_t room;
+        std::string report;  // what got through
+    };
+    const std::string header = "1/1 fixture.test.writes through a null pointer...";
+    const Row rows[] = {
+        {100, header + "Segmentation fault at address 0x0\n"},  // the trace blocks
+        {header.size() + 10, header},                            // the first line blocks
+    };
+    for (const Row& row : rows) {
+        const Ended ended = runFixture({.table = "segfault", .stderr_room = row.room});
+        const std::string report = ended.err.substr(std::min(ended.err.find_first_not_of('.'), ended.err.size()));
+        EXPECT_FALSE(ended.hung) << report;
+        EXPECT_EQ(ended.signal, SIGABRT) << report;
+        EXPECT_EQ(report, row.report);
+    }
+}
+
+}  // namespace
