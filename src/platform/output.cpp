@@ -1,5 +1,7 @@
 #include "platform/output.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <new>
 #include <span>
@@ -11,6 +13,11 @@
 
 namespace halvo_platform {
 namespace {
+
+// The width of the status line on the screen, 0 when none is: kept beside the writer's own
+// state for the fault path, which may read no more than one lock-free word.
+constinit std::atomic<std::size_t> status_columns_on_screen{0};
+static_assert(std::atomic<std::size_t>::is_always_lock_free);
 
 void writeAll(std::string_view text) { (void)writeFully(STDERR_FILENO, std::as_bytes(std::span(text))); }
 
@@ -29,6 +36,7 @@ public:
         writeAll(line);
         status_ = line;
         shown_ = true;
+        status_columns_on_screen.store(columnCount(status_), std::memory_order_relaxed);
     }
 
     void clearStatus() {
@@ -42,6 +50,7 @@ private:
     void eraseStatus() {
         if (!shown_) return;
         shown_ = false;
+        status_columns_on_screen.store(0, std::memory_order_relaxed);
         const std::size_t columns = columnCount(status_);
         if (columns != 0) writeAll("\r" + std::string(columns, ' ') + "\r");
     }
@@ -65,5 +74,17 @@ void writeStderr(std::string_view text) { stderrWriter().write(text); }
 void showStatusLine(std::string_view line) { stderrWriter().showStatus(line); }
 
 void clearStatusLine() { stderrWriter().clearStatus(); }
+
+void eraseStatusLineFromSignalHandler() noexcept {
+    std::size_t columns = status_columns_on_screen.exchange(0, std::memory_order_relaxed);
+    if (columns == 0) return;
+    // One write(2) each, whatever it takes: the fault path cannot wait on anything.
+    static constexpr std::string_view blanks = "                                                                ";
+    (void)!::write(STDERR_FILENO, "\r", 1);
+    for (; columns != 0; columns -= std::min(columns, blanks.size())) {
+        (void)!::write(STDERR_FILENO, blanks.data(), std::min(columns, blanks.size()));
+    }
+    (void)!::write(STDERR_FILENO, "\r", 1);
+}
 
 }  // namespace halvo_platform

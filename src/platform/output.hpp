@@ -20,4 +20,9 @@ void showStatusLine(std::string_view line);
 // Erases the status line, if shown.
 void clearStatusLine();
 
+// For the fault handler: erases the status line, if shown, with write(2) alone. Async-signal-
+// safe: it takes no lock and allocates nothing, so it may race with a redraw that the fault
+// interrupted; at worst a few columns of the old line stay on the screen.
+void eraseStatusLineFromSignalHandler() noexcept;
+
 }  // namespace halvo_platform

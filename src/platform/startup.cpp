@@ -12,6 +12,7 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#include "platform/output.hpp"
 #include "platform/stack_trace.hpp"
 #include "platform/text_sink.hpp"
 
@@ -129,6 +130,7 @@ void onFault(int signal, siginfo_t* info, void* context) {
         for (;;) ::pause();                // the first report ends the process
     }
     startWatchdog();  // one system call, and not even the first line may block for good
+    eraseStatusLineFromSignalHandler();
     writeFaultLine(signal, *info);
     writeFaultTrace(*static_cast<const ucontext_t*>(context));
     abortNow();

@@ -1,6 +1,7 @@
 // Terminal mode, black box: the fixture run on a pseudo-terminal and over pipes, for the
 // progress line, colour and the progress channel.
 #include <array>
+#include <csignal>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -129,6 +130,16 @@ TEST(TerminalMode, ProgressLineIsErasedBeforeAnyOtherOutput) {
         ASSERT_NE(at, screen.end()) << "missing, or out of order: " << want;
     }
     EXPECT_EQ(screen.back(), "1 tests leaked memory.");
+}
+
+TEST(TerminalMode, FaultLineStandsOnItsOwnLine) {
+    // The fault path takes no lock, yet it still erases the progress line before its first line.
+    const PtyResult r = runInPty(HALVO_FIXTURE_PATH, {{"HALVO_FIXTURE_TABLE", "segfault"}, {"TERM", "xterm"}});
+    EXPECT_EQ(r.signal, SIGABRT);
+    ASSERT_NE(r.output.find("[1/1] fixture.test.writes through a null pointer"), std::string::npos) << r.output;
+    const std::vector<std::string> screen = screenLines(r.output);
+    ASSERT_FALSE(screen.empty());
+    EXPECT_EQ(screen.front(), "Segmentation fault at address 0x0") << r.output;
 }
 
 TEST(TerminalMode, ProgressLineIsCutToTheTerminalWidth) {
