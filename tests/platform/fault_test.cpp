@@ -158,15 +158,32 @@ TEST(FaultHandler, StackOverflowUnderASmallStackLimitAborts) {
     // 12 KiB runs out wherever the program happens to be, even in start-up; the others in the
     // case's recursion, at a point that moves with the limit: in the recursion, the unwinder
     // or the heap.
-    std::vector<rlim_t> limits;
-    if (!kSanitized) limits.push_back(12 * 1024);
-    for (rlim_t kib = 256; kib < 256 + 40 * 12; kib += 12) limits.push_back(kib * 1024);
-    for (const rlim_t stack_bytes : limits) {
+    for (rlim_t kib = 256; kib < 256 + 40 * 12; kib += 12) {
+        const rlim_t stack_bytes = kib * 1024;
         const Ended ended = runFixture({.table = "overflow", .stack_bytes = stack_bytes});
         EXPECT_FALSE(ended.hung) << stack_bytes << "\n" << ended.err;
         EXPECT_EQ(ended.signal, SIGABRT) << stack_bytes << "\n" << ended.err;
         EXPECT_NE(ended.err.find("Segmentation fault at address 0x"), std::string::npos) << stack_bytes << "\n" << ended.err;
     }
+    if (kSanitized) return;  // the sanitizer's runtime needs more than 12 KiB before main
+
+    // Where the stack starts moves with address-space randomisation, and now and then 12 KiB
+    // is gone before main has installed the handler: such a child dies by SIGSEGV having
+    // written nothing, which no handler of the program's can prevent. Every child that got as
+    // far as the handler must end like the others, and most get that far.
+    constexpr int kTries = 10;
+    int before_the_handler = 0;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        const Ended ended = runFixture({.table = "overflow", .stack_bytes = 12 * 1024});
+        EXPECT_FALSE(ended.hung) << attempt << "\n" << ended.err;
+        if (ended.signal == SIGSEGV && ended.err.empty()) {
+            ++before_the_handler;
+            continue;
+        }
+        EXPECT_EQ(ended.signal, SIGABRT) << attempt << "\n" << ended.err;
+        EXPECT_NE(ended.err.find("Segmentation fault at address 0x"), std::string::npos) << attempt << "\n" << ended.err;
+    }
+    EXPECT_LT(before_the_handler, kTries / 2);
 }
 
 TEST(FaultHandler, AStuckReportIsEndedByTheWatchdog) {
