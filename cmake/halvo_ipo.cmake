@@ -38,6 +38,12 @@ function(halvo_enable_ipo)
     foreach(target IN LISTS ARGN)
       set_target_properties(${target} PROPERTIES INTERPROCEDURAL_OPTIMIZATION ON)
       target_link_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-ffp-contract=off>)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "STATIC_LIBRARY")
+        # The archive holds the compiler's intermediate code: whatever links it, the tests
+        # included, must link with the LTO flags too (clang's linker cannot read it otherwise).
+        target_link_options(${target} INTERFACE ${CMAKE_CXX_COMPILE_OPTIONS_IPO})
+      endif()
     endforeach()
   endif()
 endfunction()
