@@ -1,11 +1,13 @@
 #include "kernel_benchmarks.hpp"
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
 
 #include "implementations.hpp"
 #include "runners.hpp"
+#include "timed_kernels.hpp"
 
 namespace halvo_bench {
 namespace {
@@ -17,34 +19,6 @@ constexpr std::size_t DET_BATCH = 128;      // 128 + 8 bytes each
 constexpr std::size_t INVERSE_BATCH = 64;   // 2 · 128 bytes each
 constexpr std::size_t VECTOR_BATCH = 256;   // normalize 2 · 32 bytes, fsDistance 2 · 32 + 8
 
-// One implementation's inputs in its own types, converted once before anything is timed, and
-// one batch of outputs, written by every run and read by none.
-template <class Impl>
-struct Data {
-    using Matrix = typename Impl::Matrix;
-    using Vector = typename Impl::Vector;
-
-    explicit Data(const Pool& pool) : rotation(Impl::matrix(chainRotation())), start(Impl::vector(pool.vectors[0])) {
-        const std::size_t n = pool.matrices.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            matrices.push_back(Impl::matrix(pool.matrices[i]));
-            others.push_back(Impl::matrix(pool.matrices[(i + 1) % n]));
-            transforms.push_back(Impl::matrix(pool.transforms[i]));
-            vectors.push_back(Impl::vector(pool.vectors[i]));
-            second_vectors.push_back(Impl::vector(pool.others[i]));
-        }
-    }
-
-    std::vector<Matrix> matrices, others, transforms;
-    std::vector<Vector> vectors, second_vectors;
-    Matrix rotation;
-    Vector start;
-
-    std::vector<Matrix> matrix_out = std::vector<Matrix>(VECTOR_BATCH);
-    std::vector<Vector> vector_out = std::vector<Vector>(VECTOR_BATCH);
-    std::vector<double> scalar_out = std::vector<double>(VECTOR_BATCH);
-};
-
 template <class F>
 void add(const std::string& kernel, const char* mode, const char* impl, F body) {
     const std::string name = kernel + "/" + mode + "/" + impl;
@@ -54,67 +28,68 @@ void add(const std::string& kernel, const char* mode, const char* impl, F body) 
 enum class Kernels { ProductsOnly, All };
 
 template <class Impl>
-void registerImplementation(const Pool& pool, Kernels kernels) {
-    using Matrix = typename Impl::Matrix;
-    using Vector = typename Impl::Vector;
-    static Data<Impl> d(pool);
+void registerImplementation(Kernels kernels) {
+    using T = Timed<Impl>;
     const char* impl = Impl::name;
 
-    add("PGL4.apply", "throughput", impl, [](benchmark::State& s) {
-        runBatch(s, APPLY_BATCH, [](std::size_t i) { d.vector_out[i] = Impl::apply(d.matrices[i], d.vectors[i]); });
-    });
-    add("PGL4.apply", "latency", impl, [](benchmark::State& s) {
-        runChain(s, d.start, [](const Vector& v) { return Impl::apply(d.rotation, v); });
-    });
-    add("PGL4.mul", "throughput", impl, [](benchmark::State& s) {
-        runBatch(s, MUL_BATCH, [](std::size_t i) { d.matrix_out[i] = Impl::mul(d.matrices[i], d.others[i]); });
-    });
-    add("PGL4.mul", "latency", impl, [](benchmark::State& s) {
-        runChain(s, d.matrices[0], [](const Matrix& m) { return Impl::mul(d.rotation, m); });
-    });
+    add("PGL4.apply", "throughput", impl, [](benchmark::State& s) { runBatch<&T::apply>(s, APPLY_BATCH); });
+    add("PGL4.apply", "latency", impl, [](benchmark::State& s) { runChain<&T::applyStep>(s, T::d->start); });
+    add("PGL4.mul", "throughput", impl, [](benchmark::State& s) { runBatch<&T::mul>(s, MUL_BATCH); });
+    add("PGL4.mul", "latency", impl, [](benchmark::State& s) { runChain<&T::mulStep>(s, T::d->matrices[0]); });
     if (kernels == Kernels::ProductsOnly) return;
 
-    add("PGL4.det", "throughput", impl, [](benchmark::State& s) {
-        runBatch(s, DET_BATCH, [](std::size_t i) { d.scalar_out[i] = Impl::det(d.matrices[i]); });
-    });
-    add("PGL4.det", "latency", impl, [](benchmark::State& s) {
-        runChain(s, d.matrices[0], [](Matrix m) {
-            feedBack<Impl>(m, Impl::det(m));
-            return m;
-        });
-    });
-    add("PGL4.inverse", "throughput", impl, [](benchmark::State& s) {
-        runBatch(s, INVERSE_BATCH, [](std::size_t i) { d.matrix_out[i] = Impl::inverse(d.transforms[i]); });
-    });
-    // The inverse of a rotation is a rotation: the chain stays bounded.
-    add("PGL4.inverse", "latency", impl, [](benchmark::State& s) {
-        runChain(s, d.rotation, [](const Matrix& m) { return Impl::inverse(m); });
-    });
-    add("HomVec4.normalize", "throughput", impl, [](benchmark::State& s) {
-        runBatch(s, VECTOR_BATCH, [](std::size_t i) { d.vector_out[i] = Impl::normalize(d.vectors[i]); });
-    });
-    add("HomVec4.normalize", "latency", impl, [](benchmark::State& s) {
-        runChain(s, d.start, [](const Vector& v) { return Impl::normalize(v); });
-    });
-    add("fsDistance", "throughput", impl, [](benchmark::State& s) {
-        runBatch(s, VECTOR_BATCH,
-                 [](std::size_t i) { d.scalar_out[i] = Impl::distance(d.vectors[i], d.second_vectors[i]); });
-    });
-    add("fsDistance", "latency", impl, [](benchmark::State& s) {
-        runChain(s, d.start, [](Vector v) {
-            feedBack<Impl>(v, Impl::distance(v, d.second_vectors[0]));
-            return v;
-        });
-    });
+    add("PGL4.det", "throughput", impl, [](benchmark::State& s) { runBatch<&T::det>(s, DET_BATCH); });
+    add("PGL4.det", "latency", impl, [](benchmark::State& s) { runChain<&T::detStep>(s, T::d->matrices[0]); });
+    add("PGL4.inverse", "throughput", impl, [](benchmark::State& s) { runBatch<&T::inverse>(s, INVERSE_BATCH); });
+    add("PGL4.inverse", "latency", impl, [](benchmark::State& s) { runChain<&T::inverseStep>(s, T::d->rotation); });
+    add("HomVec4.normalize", "throughput", impl,
+        [](benchmark::State& s) { runBatch<&T::normalize>(s, VECTOR_BATCH); });
+    add("HomVec4.normalize", "latency", impl,
+        [](benchmark::State& s) { runChain<&T::normalizeStep>(s, T::d->start); });
+    add("fsDistance", "throughput", impl, [](benchmark::State& s) { runBatch<&T::distance>(s, VECTOR_BATCH); });
+    add("fsDistance", "latency", impl, [](benchmark::State& s) { runChain<&T::distanceStep>(s, T::d->start); });
+}
+
+template <class Impl>
+void prepare(const Pool& pool) {
+    static Data<Impl> d(pool);
+    Timed<Impl>::d = &d;
 }
 
 }  // namespace
 
-void registerKernelBenchmarks(const Pool& pool) {
-    registerImplementation<Ours>(pool, Kernels::All);
-    registerImplementation<OursInlined>(pool, Kernels::ProductsOnly);
-    registerImplementation<EigenPeer>(pool, Kernels::All);
-    registerImplementation<GlmPeer>(pool, Kernels::All);
+std::vector<SignedZeroCase> signedZeroCases(const Pool& pool) {
+    const auto filled = [](double value) {
+        PGL4 m{};
+        for (double& entry : m.data) entry = value;
+        return m;
+    };
+    // Finite and non-zero, of one sign, from the pool.
+    PGL4 positive = pool.matrices[0];
+    for (double& entry : positive.data) entry = std::fabs(entry) + 0.5;
+    PGL4 negative = positive;
+    for (double& entry : negative.data) entry = -entry;
+    const HomVec4 minus_zero = HomVec4::init(-0.0, -0.0, -0.0, -0.0);
+    return {
+        {filled(+0.0), filled(-0.0), minus_zero},                           // +0.0 · −0.0
+        {filled(-0.0), positive, HomVec4::init(1.0, 2.0, 3.0, 4.0)},        // −0.0 · positive
+        {positive, filled(-0.0), minus_zero},                               // positive · −0.0
+        {negative, filled(+0.0), HomVec4::zero()},                          // negative · +0.0
+    };
+}
+
+void prepareTimedKernels(const Pool& pool) {
+    prepare<Ours>(pool);
+    prepare<OursInlined>(pool);
+    prepare<EigenPeer>(pool);
+    prepare<GlmPeer>(pool);
+}
+
+void registerKernelBenchmarks() {
+    registerImplementation<Ours>(Kernels::All);
+    registerImplementation<OursInlined>(Kernels::ProductsOnly);
+    registerImplementation<EigenPeer>(Kernels::All);
+    registerImplementation<GlmPeer>(Kernels::All);
 }
 
 }  // namespace halvo_bench

@@ -3,11 +3,9 @@
 // into the caller, which shows what the call itself costs.
 #pragma once
 
-#include "pool.hpp"
-
 namespace halvo_bench {
 
-// `pool` must outlive the benchmark run.
-void registerKernelBenchmarks(const Pool& pool);
+// After prepareTimedKernels (timed_kernels.hpp).
+void registerKernelBenchmarks();
 
 }  // namespace halvo_bench

@@ -17,6 +17,7 @@
 #include "pool.hpp"
 #include "ratio_report.hpp"
 #include "rk4_benchmarks.hpp"
+#include "timed_kernels.hpp"
 #include "versions.hpp"
 
 namespace {
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     static const halvo_bench::Pool pool = halvo_bench::makePool(POOL_SIZE, POOL_SEED);
+    halvo_bench::prepareTimedKernels(pool);
     if (!halvo_bench::runGate(pool, stdout)) {
         std::fprintf(stderr, "halvo_bench: the correctness gate failed; nothing was timed\n");
         return 1;
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
     const double cycles_per_ns = halvo_bench::measureCyclesPerNanosecond();
     halvo_bench::addVersionContext();
     benchmark::AddCustomContext("cycles per ns (calibration loop)", std::to_string(cycles_per_ns));
-    halvo_bench::registerKernelBenchmarks(pool);
+    halvo_bench::registerKernelBenchmarks();
     halvo_bench::registerRk4Benchmarks(pool);
     halvo_bench::RatioReporter reporter(cycles_per_ns, isatty(STDOUT_FILENO) == 1);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,4 +1,6 @@
-// The two ways every kernel is timed: a batch of independent inputs, and a chain x ← f(x).
+// The two ways every kernel is timed: a batch of independent inputs, and a chain x ← f(x). The
+// loops themselves are the passes below, out of line, so that the correctness gate runs the
+// very code that is timed, with whatever the optimiser inlined into it.
 #pragma once
 
 #include <cstddef>
@@ -10,22 +12,35 @@ namespace halvo_bench {
 // Dependent steps per timed iteration of a chain.
 inline constexpr std::size_t CHAIN_LENGTH = 32;
 
-// Throughput: `body(i)` for every input of an L1-sized batch; the inputs do not depend on each
-// other, so the core may overlap them.
-template <class Body>
-void runBatch(benchmark::State& state, std::size_t count, Body body) {
+// body(i) for i = first, …, first + count − 1.
+template <auto body>
+[[gnu::noinline]] void batchPass(std::size_t first, std::size_t count) {
+    for (std::size_t i = first; i < first + count; ++i) body(i);
+}
+
+// CHAIN_LENGTH steps x ← step(x).
+template <auto step, class T>
+[[gnu::noinline]] T chainPass(T x) {
+    for (std::size_t k = 0; k < CHAIN_LENGTH; ++k) x = step(x);
+    return x;
+}
+
+// Throughput: one pass over an L1-sized batch; the inputs do not depend on each other, so the
+// core may overlap them.
+template <auto body>
+void runBatch(benchmark::State& state, std::size_t count) {
     for (auto _ : state) {
-        for (std::size_t i = 0; i < count; ++i) body(i);
+        batchPass<body>(0, count);
         benchmark::ClobberMemory();
     }
     state.counters["ops"] = static_cast<double>(count);
 }
 
 // Latency: each step takes the previous result, so nothing overlaps.
-template <class T, class Step>
-void runChain(benchmark::State& state, T x, Step step) {
+template <auto step, class T>
+void runChain(benchmark::State& state, T x) {
     for (auto _ : state) {
-        for (std::size_t k = 0; k < CHAIN_LENGTH; ++k) x = step(x);
+        x = chainPass<step>(x);
         benchmark::DoNotOptimize(x);
     }
     state.counters["ops"] = static_cast<double>(CHAIN_LENGTH);

@@ -2,15 +2,27 @@
 
 #include <cmath>
 
+#include <emmintrin.h>
+
+#include "halvo_kernel/f64x2.hpp"
 #include "halvo_kernel/nan_passing.hpp"
 
 namespace halvo_kernel {
 
 double fsDistance(HomVec4 a, HomVec4 b) {
-    // The norms as HomVec4.norm forms them, the root of each vector's dot with itself, without a
-    // call into another translation unit for each.
-    const double n1 = std::sqrt(a.dot(a));
-    const double n2 = std::sqrt(b.dot(b));
+    // The norms as HomVec4.norm forms them, both at once: a's squares summed in lane 0 and b's
+    // in lane 1, in the order x, y, z, w, then one hardware square root of the pair. std::sqrt
+    // would add, for each norm, a test and a library call that sets errno for a negative
+    // argument (a sum of squares never is); those calls made the optimiser judge the function
+    // not worth inlining into its callers.
+    using detail::F64x2;
+    const F64x2 x = {a.x, b.x};
+    const F64x2 y = {a.y, b.y};
+    const F64x2 z = {a.z, b.z};
+    const F64x2 w = {a.w, b.w};
+    const F64x2 norms = _mm_sqrt_pd((((x * x) + (y * y)) + (z * z)) + (w * w));
+    const double n1 = norms[0];
+    const double n2 = norms[1];
     // Below the zero bound a vector names no point; NaN norms pass on.
     if (n1 < ZERO_BOUND || n2 < ZERO_BOUND) return 0.0;
     const double d = std::fabs(a.dot(b)) / (n1 * n2);

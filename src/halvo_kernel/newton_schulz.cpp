@@ -33,36 +33,44 @@ PGL4 PGL4::inverse(double delta, std::uint32_t max_iter) const {
     PGL4 m_reg = *this;
     for (std::size_t d = 0; d < 4; ++d) m_reg.set(d, d, m_reg.get(d, d) + delta);
 
-    const PGL4 mt = m_reg.transpose();
     double norm_sq = 0.0;
     for (const double entry : m_reg.data) norm_sq = norm_sq + (entry * entry);
+
+    // The iteration runs on transposes, xt = xᵀ: the update x·(2I − m·x) is (2I − m·x)ᵀ·xt, and
+    // the residual product m·x is (xt·mᵀ)ᵀ. Each entry of either is the same four products,
+    // summed in the same order, as in the untransposed product (a product of two numbers rounds
+    // alike either way round), and the identity is its own transpose. In that form m, the matrix
+    // every update multiplies by, stands on the right, so its sixteen entries are spread over
+    // both lanes once per call instead of once per update.
+    const detail::Splats mt_splats = detail::splats(m_reg.transpose());
 
     // mᵀ/‖m‖²_F puts every eigenvalue of I − m·x in [0, 1) for a regular m, so the iteration
     // converges; a zero singular value stays at 1 and never lets it. A true division per entry:
     // a zero norm_sq gives NaNs, whose residual terms are passed over and end the loop at once.
-    PGL4 x;  // every entry written below
+    // The transpose of the start value mᵀ/‖m‖²_F is m/‖m‖²_F.
+    PGL4 xt;  // every entry written below
     for (std::size_t k = 0; k < 16; k += 2) {
-        detail::storePair(&x.data[k], detail::loadPair(&mt.data[k]) / detail::splat(norm_sq));
+        detail::storePair(&xt.data[k], detail::loadPair(&m_reg.data[k]) / detail::splat(norm_sq));
     }
 
-    if (max_iter == 0) return x;  // no update: the start value
+    if (max_iter == 0) return xt.transpose();  // no update: the start value
 
     // The residual product of one update, m_reg·x with the new x, is the mx the next update
     // starts from: the same product of the same operands, so it is formed once.
-    PGL4 mx = detail::product(m_reg, x);
+    PGL4 mxt = detail::product(xt, mt_splats);
     std::uint32_t i = 0;
     while (i < max_iter) {
-        PGL4 two_i_minus_mx;  // every entry written below
-        for (std::size_t k = 0; k < 16; ++k) two_i_minus_mx.data[k] = (2.0 * I4.data[k]) - mx.data[k];
-        x = detail::product(x, two_i_minus_mx);
+        PGL4 two_i_minus_mxt;  // every entry written below
+        for (std::size_t k = 0; k < 16; ++k) two_i_minus_mxt.data[k] = (2.0 * I4.data[k]) - mxt.data[k];
+        xt = detail::product(two_i_minus_mxt, xt);
 
-        const PGL4 residual_check = detail::product(m_reg, x);
-        const double residual = largestDeviation(residual_check, I4);
+        const PGL4 residual_check_t = detail::product(xt, mt_splats);
+        const double residual = largestDeviation(residual_check_t, I4);
         if (residual < 1e-12) break;
         i = i + 1;
-        mx = residual_check;
+        mxt = residual_check_t;
     }
-    return x;
+    return xt.transpose();
 }
 
 }  // namespace halvo_kernel

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "bits.hpp"
+#include "seeded_values.hpp"
 
 namespace halvo_kernel::testing {
 namespace {
@@ -46,6 +47,27 @@ TEST(FubiniStudy, DistanceIgnoresScaleAndSign) {
     const double d = fsDistance(a, b);
     EXPECT_NEAR(fsDistance(HomVec4::init(-7, -14, -21, -28), b), d, 1e-15);
     EXPECT_NEAR(fsDistance(a, HomVec4::init(0.5, -0.25, 0.125, 0.75)), d, 1e-15);
+}
+
+// The distance forms both norms in one lane pair; that must be the steps as written, with
+// HomVec4.norm and HomVec4.dot, bit for bit. The seeded vectors bring zeros of both signs,
+// infinities, NaN, subnormals (norms below the zero bound) and values whose squares overflow.
+TEST(FubiniStudy, DistanceIsTheStepsAsWritten) {
+    SeededValues values(103);
+    for (int n = 0; n < 20000; ++n) {
+        const HomVec4 a = values.vector();
+        const HomVec4 b = values.vector();
+        const double n1 = a.norm();
+        const double n2 = b.norm();
+        double expected = 0.0;
+        if (!(n1 < 1e-15 || n2 < 1e-15)) {
+            const double d = std::fabs(a.dot(b)) / (n1 * n2);
+            expected = std::acos(std::isnan(d) || d > 1.0 ? 1.0 : d);
+        }
+        ASSERT_EQ(bits(fsDistance(a, b)), bits(expected))
+            << "(" << a.x << ", " << a.y << ", " << a.z << ", " << a.w << ") and (" << b.x << ", " << b.y << ", "
+            << b.z << ", " << b.w << ")";
+    }
 }
 
 TEST(WorldSphere, WFromDistance) {

@@ -105,22 +105,57 @@ PGL4 threeProductsAnUpdate(const PGL4& self, double delta, std::uint32_t max_ite
     return x;
 }
 
-// The inverse forms each update's residual product once and starts the next update from it;
-// that must give the iteration as written, bit for bit, wherever it stops. The seeded matrices
-// bring infinite and NaN entries, whose residuals are NaN in some entries only.
-TEST(NewtonSchulz, FormingTheResidualProductOnceGivesTheIterationAsWritten) {
+// Well-conditioned, so that the iteration converges and stops early: a random matrix with
+// entries in [−1, 1) plus 4 on the diagonal (diagonally dominant).
+PGL4 wellConditioned(SeededValues& values) {
+    PGL4 m{};
+    for (double& entry : m.data) {
+        double e = values.next();
+        while (!std::isfinite(e)) e = values.next();
+        entry = e / 2.0;
+    }
+    for (std::size_t d = 0; d < 4; ++d) m.set(d, d, m.get(d, d) + 4.0);
+    return m;
+}
+
+PGL4 scaled(PGL4 m, double factor) {
+    for (double& entry : m.data) entry = entry * factor;
+    return m;
+}
+
+// The inverse forms each update's residual product once, runs on transposes and spreads m's
+// entries over both lanes once per call; that must give the iteration as written, bit for bit,
+// wherever it stops. The seeded matrices bring zeros of both signs, infinite and NaN entries
+// (whose residuals are NaN in some entries only), subnormals and values near overflow; the
+// well-conditioned ones converge after a few updates, and scaled copies reach tiny and huge
+// squared norms.
+TEST(NewtonSchulz, FastFormsGiveTheIterationAsWritten) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     std::vector<PGL4> matrices = {
         PGL4::fromRowMajor({{{2, -1, 0, 3}, {1, 4, 2, 0}, {0, 5, -3, 1}, {1, 1, 1, 2}}}),
         pglScale(2, 3, 4),
         PGL4::identity(),
         PGL4{},
+        scaled(PGL4::identity(), -0.0),
+        diagonal(-0.0, -0.0, -0.0, -0.0),
         diagonal(1, 1, 1, 0),
+        // Singular: two equal rows.
+        PGL4::fromRowMajor({{{1, 2, 3, 4}, {1, 2, 3, 4}, {0, 1, 0, 1}, {2, 0, 1, 0}}}),
         diagonal(1e200, 1, 1, 1),
+        diagonal(1, inf, 1, 1),
+        diagonal(1, 1, nan, 1),
+        diagonal(1e-160, 1e-160, 1e-160, 1e-160),
+        diagonal(0x1p-1074, 1, 1, 1),
     };
     SeededValues values(107);
     for (int n = 0; n < 200; ++n) matrices.push_back(values.matrix());
+    for (int n = 0; n < 200; ++n) matrices.push_back(wellConditioned(values));
+    for (const double factor : {1e-150, 1e-300, 1e150, 1e200}) {
+        for (int n = 0; n < 25; ++n) matrices.push_back(scaled(wellConditioned(values), factor));
+    }
     for (std::size_t m = 0; m < matrices.size(); ++m) {
-        for (const double delta : {0.0, 1e-10}) {
+        for (const double delta : {0.0, -0.0, 1e-10, -1e-10, 1.0, 1e-300}) {
             for (const std::uint32_t max_iter : {0u, 1u, 2u, 3u, 7u, 15u}) {
                 const PGL4 inverse = matrices[m].inverse(delta, max_iter);
                 const PGL4 expected = threeProductsAnUpdate(matrices[m], delta, max_iter);

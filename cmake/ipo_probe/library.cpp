@@ -1,0 +1,1 @@
+int probeValue(int x) { return x + 1; }
