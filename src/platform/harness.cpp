@@ -39,11 +39,9 @@ RunSummary runAll(std::span<const CheckCase* const> cases, const TerminalSetting
         if (!terminal.is_tty) writeStderr(header);
         const CaseOutcome outcome = runCase(check, [&](const CaseOutcome& o) {
             display.stop();
-            if (o.skipped()) {
+            if (o.skipped() || o.failed()) {
                 writeStderr(lead + caseLineEnd(o, terminal.colour));
-            } else if (o.failed()) {
-                writeStderr(lead + caseLineEnd(o, terminal.colour));
-                printErrorTrace();
+                if (o.failed()) printErrorTrace();
             } else if (!terminal.is_tty) {
                 writeStderr(caseLineEnd(o, terminal.colour));
             }

@@ -139,10 +139,10 @@ struct Frame {
     bool found = false;
 };
 
-void putBinary(const Frame& frame) {
-    frame.sink->put(" (");
-    frame.sink->put(frame.binary);
-    frame.sink->put(")\n");
+void putBinary(TextSink& sink, std::string_view binary) {
+    sink.put(" (");
+    sink.put(binary);
+    sink.put(")\n");
 }
 
 // libbacktrace reports inlined frames first, then the function that holds them.
@@ -152,7 +152,7 @@ int onFrame(void* data, std::uintptr_t, const char* file, int line, const char* 
     frame->found = true;
     putFrameHead(*frame->sink, file != nullptr ? file : "", line, frame->address);
     putDemangled(*frame->sink, function, frame->in_signal_handler);
-    putBinary(*frame);
+    putBinary(*frame->sink, frame->binary);
     if (file != nullptr) putSourceLine(*frame->sink, file, line);
     return 0;
 }
@@ -163,7 +163,7 @@ void onSymbol(void* data, std::uintptr_t, const char* symbol, std::uintptr_t, st
     frame->found = true;
     putFrameHead(*frame->sink, "", 0, frame->address);
     putDemangled(*frame->sink, symbol, frame->in_signal_handler);
-    putBinary(*frame);
+    putBinary(*frame->sink, frame->binary);
 }
 
 void putStackTrace(TextSink& sink, backtrace_state* state, std::span<const std::uintptr_t> addresses,
@@ -181,7 +181,7 @@ void putStackTrace(TextSink& sink, backtrace_state* state, std::span<const std::
         if (!frame.found) {
             putFrameHead(sink, "", 0, lookup);
             sink.put("???");
-            putBinary(frame);
+            putBinary(sink, binary);
         }
     }
 }
@@ -212,9 +212,7 @@ void putFrame(TextSink& sink, std::string_view file, int line, std::uintptr_t ad
     std::array<char, 4096> name_buffer{};
     putFrameHead(sink, file, line, address);
     sink.put(function.empty() ? "???" : function);
-    sink.put(" (");
-    sink.put(executableName(name_buffer));
-    sink.put(")\n");
+    putBinary(sink, executableName(name_buffer));
     putSourceLine(sink, file, line);
 }
 

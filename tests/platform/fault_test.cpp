@@ -4,11 +4,11 @@
 // child that is still running after the deadline has hung.
 #include <chrono>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -76,9 +76,15 @@ bool waitUnread(pid_t pid, int& status) {
 }
 
 Ended runFixture(const Run& run) {
+    // Under a stack limit the environment is kept to the sanitizers' settings: the kernel
+    // refuses to start a program whose arguments and environment take more than a quarter of
+    // the limit (3 KiB of 12), and what they take is gone from the stack before main.
     std::vector<std::string> env;
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (std::strncmp(*entry, "HALVO_", 6) != 0) env.emplace_back(*entry);
+        const std::string_view text(*entry);
+        const std::string_view name = text.substr(0, text.find('='));
+        const bool wanted = run.stack_bytes == 0 ? !name.starts_with("HALVO_") : name.ends_with("SAN_OPTIONS");
+        if (wanted) env.emplace_back(text);
     }
     env.push_back(std::string("HALVO_FIXTURE_TABLE=") + run.table);
     std::vector<char*> envp;
