@@ -36,6 +36,8 @@ struct Tally {
     double max_relative = 0.0;
     // Ours +0.0 where the peer gives −0.0.
     std::size_t plus_against_minus_zero = 0;
+    // Both sides gave as many values; otherwise the gate itself is at fault.
+    bool same_length = true;
 
     void add(double ours, double peer) {
         values = values + 1;
@@ -61,8 +63,11 @@ struct Tally {
 Tally compare(const Values& ours, const Values& peer) {
     Tally tally;
     for (std::size_t k = 0; k < ours.size() && k < peer.size(); ++k) tally.add(ours[k], peer[k]);
-    // A length mismatch is a gate fault, never a pass.
-    if (ours.size() != peer.size()) tally.max_relative = std::numeric_limits<double>::infinity();
+    // A length mismatch is a gate fault, never a pass, whatever the kind of row.
+    if (ours.size() != peer.size()) {
+        tally.same_length = false;
+        tally.max_relative = std::numeric_limits<double>::infinity();
+    }
     return tally;
 }
 
@@ -162,8 +167,8 @@ bool report(std::FILE* out, const char* ours, const char* peer, Kinship kinship,
             label = "\"ours +0.0, the peer's -0.0\"";
             break;
     }
-    // An empty comparison checks nothing.
-    pass = pass && tally.values > 0;
+    // An empty comparison checks nothing, and one of unequal lengths is a fault of the gate.
+    pass = pass && tally.values > 0 && tally.same_length;
     if (kinship == Kinship::OursPlusZero) {
         std::fprintf(out, "gate: %-27s vs %-33s %-36s %7zu/%7zu +0.0 against -0.0: %s\n", ours, peer, label,
                      tally.plus_against_minus_zero, tally.values, pass ? "ok" : "FAIL");

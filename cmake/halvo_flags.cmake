@@ -27,11 +27,17 @@ function(halvo_refuse_value_changing_flags where flags)
 endfunction()
 
 # The toolchain's flags come first on every compile line, the build's -ffp-contract=off after
-# them: there a -ffp-contract=fast is overridden, but no value-changing flag may stand.
-separate_arguments(halvo_toolchain_flags UNIX_COMMAND
-                   "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${CMAKE_BUILD_TYPE}}")
+# them: there a -ffp-contract=fast is overridden, but no value-changing flag may stand. The
+# flags of a configuration are named in capitals (CMAKE_CXX_FLAGS_RELWITHDEBINFO); a
+# multi-configuration generator may build any of its configurations.
+set(halvo_toolchain_flags ${CMAKE_CXX_FLAGS})
+foreach(configuration IN LISTS CMAKE_BUILD_TYPE CMAKE_CONFIGURATION_TYPES)
+  string(TOUPPER "${configuration}" configuration)
+  string(APPEND halvo_toolchain_flags " ${CMAKE_CXX_FLAGS_${configuration}}")
+endforeach()
+separate_arguments(halvo_toolchain_flags UNIX_COMMAND "${halvo_toolchain_flags}")
 list(FILTER halvo_toolchain_flags EXCLUDE REGEX "^-ffp-contract=")
-halvo_refuse_value_changing_flags("CMAKE_CXX_FLAGS" "${halvo_toolchain_flags}")
+halvo_refuse_value_changing_flags("CMAKE_CXX_FLAGS or the flags of a configuration" "${halvo_toolchain_flags}")
 
 # Every target's own options, the build's -ffp-contract=off among them, once all are defined.
 function(halvo_refuse_flags_of_targets directory)

@@ -100,8 +100,9 @@ consteval bool isRegularTable(const RowMajor4& table) {
 template <RowMajor4 table>
 constexpr PGL4 pglFromHomogeneous() {
     static_assert(detail::isRegularTable(table),
-                  "pglFromHomogeneous: the table is singular (|det| < 1e-15); give a table of "
-                  "full rank, for instance one with a non-zero diagonal and zeros elsewhere");
+                  "pglFromHomogeneous: the table is singular (|det| < 1e-15, or too small to tell "
+                  "from 0 through rounding); give a table of full rank, for instance one with a "
+                  "non-zero diagonal and zeros elsewhere");
     return PGL4::fromRowMajor(table);
 }
 
