@@ -8,6 +8,7 @@
 
 #include "expect_vectors.hpp"
 #include "halvo_geodesic/great_circle.hpp"
+#include "halvo_geodesic/zero_bound.hpp"
 
 namespace halvo_geodesic {
 namespace {
@@ -122,6 +123,9 @@ TEST(GreatCircles, NonFiniteTimeGivesNaN) {
         expectAllNaN(geodesicScaled(p, v, t));
     }
 }
+
+// The module spells the kernel's zero bound under its own name; the two must not drift apart.
+static_assert(ZERO_BOUND == halvo_kernel::ZERO_BOUND);
 
 TEST(GeodesicScaled, SpeedBelowTheZeroBoundReturnsP) {
     const HomVec4 p = HomVec4::init(0.6, 0, 0, 0.8);
