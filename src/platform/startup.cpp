@@ -136,7 +136,8 @@ void onFault(int signal, siginfo_t* info, void* context) {
     abortNow();
 }
 
-void onBrokenPipe(int) {}
+// Lets a write fail with its error (EPIPE, EFBIG) instead of killing the process.
+void onHarmlessSignal(int) {}
 
 void installHandlers() {
     static std::array<char, 256 * 1024> alternate_stack;
@@ -151,9 +152,18 @@ void installHandlers() {
     fault.sa_sigaction = onFault;
     fault.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
     sigemptyset(&fault.sa_mask);
-    for (int signal : {SIGSEGV, SIGILL, SIGBUS, SIGFPE}) (void)::sigaction(signal, &fault, nullptr);
+    sigset_t faults;
+    sigemptyset(&faults);
+    for (int signal : {SIGSEGV, SIGILL, SIGBUS, SIGFPE}) {
+        (void)::sigaction(signal, &fault, nullptr);
+        sigaddset(&faults, signal);
+    }
+    // A parent may pass them on blocked, and the kernel kills for a blocked fault without
+    // running the handler. Before any thread starts, so that every thread inherits the mask.
+    (void)::sigprocmask(SIG_UNBLOCK, &faults, nullptr);
 
-    setHandler(SIGPIPE, onBrokenPipe);
+    setHandler(SIGPIPE, onHarmlessSignal);
+    setHandler(SIGXFSZ, onHarmlessSignal);
 }
 
 }  // namespace

@@ -5,9 +5,10 @@ namespace halvo_platform {
 
 // Raises the soft stack limit to 16 MiB (the hard limit when that is lower; a larger limit is
 // kept; failure is ignored), installs the fault handler for SIGSEGV, SIGILL, SIGBUS and SIGFPE
-// on an alternate signal stack so that a stack overflow is reported too, and a do-nothing
-// SIGPIPE handler so that a write to a closed pipe fails with EPIPE instead of killing the
-// process.
+// on an alternate signal stack so that a stack overflow is reported too, and unblocks those
+// four should the parent have blocked them. Do-nothing SIGPIPE and SIGXFSZ handlers make a
+// write to a closed pipe or past the file-size limit fail (EPIPE, EFBIG) instead of killing
+// the process. Call it first, before any thread starts.
 //
 // What the fault handler guarantees, whatever the interrupted code was doing (allocating,
 // holding the output lock, unwinding):
