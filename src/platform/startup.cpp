@@ -95,10 +95,13 @@ void startWatchdog() {
 void writeFaultLine(int signal, const siginfo_t& info) {
     DescriptorSink sink(STDERR_FILENO);
     sink.put(signalDescription(signal));
-    // kill, sigqueue, tkill and the like carry the sender, not an address.
+    // kill, sigqueue, tkill and the like carry the sender, not an address; so does a fault the
+    // kernel cannot place, such as a general-protection fault.
     if (info.si_code <= 0) {
         sink.put(" sent by pid ");
         sink.putDecimal(info.si_pid);
+    } else if (info.si_code == SI_KERNEL) {
+        sink.put(" at an unknown address");
     } else {
         sink.put(" at address 0x");
         sink.putHex(reinterpret_cast<std::uintptr_t>(info.si_addr));

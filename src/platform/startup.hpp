@@ -12,9 +12,10 @@ namespace halvo_platform {
 //
 // What the fault handler guarantees, whatever the interrupted code was doing (allocating,
 // holding the output lock, unwinding):
-// - its first line, "{signal} at address 0x{address}" for a fault or "{signal} sent by pid
-//   {pid}" for a signal another process sent, is written at once with write(2) from the
-//   stack: async-signal-safe, no lock, no allocation;
+// - its first line, "{signal} at address 0x{address}" for a fault, "{signal} at an unknown
+//   address" for one the kernel gives no address for (a general-protection fault), or
+//   "{signal} sent by pid {pid}" for a signal another process sent, is written at once with
+//   write(2) from the stack: async-signal-safe, no lock, no allocation;
 // - the stack trace after it is best effort: it takes no lock that the interrupted code may
 //   hold and allocates nothing; while the unwinder is busy it shows the faulting address
 //   alone;
