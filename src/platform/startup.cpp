@@ -142,6 +142,15 @@ void onFault(int signal, siginfo_t* info, void* context) {
 // Lets a write fail with its error (EPIPE, EFBIG) instead of killing the process.
 void onHarmlessSignal(int) {}
 
+// Ctrl-C, a hang-up or a polite kill: leave a clean screen, then end as the signal's default
+// action does, so that the parent sees the usual status.
+void onInterrupt(int signal) {
+    eraseStatusLineFromSignalHandler();
+    setHandler(signal, SIG_DFL);
+    unblock(signal);
+    (void)::raise(signal);
+}
+
 void installHandlers() {
     static std::array<char, 256 * 1024> alternate_stack;
     stack_t ss{};
@@ -167,6 +176,15 @@ void installHandlers() {
 
     setHandler(SIGPIPE, onHarmlessSignal);
     setHandler(SIGXFSZ, onHarmlessSignal);
+
+    // Only where the default action stands: what the parent ignores (nohup, a background job)
+    // stays ignored.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction inherited{};
+        if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_DFL) {
+            setHandler(signal, onInterrupt);
+        }
+    }
 }
 
 }  // namespace

@@ -8,7 +8,9 @@ namespace halvo_platform {
 // on an alternate signal stack so that a stack overflow is reported too, and unblocks those
 // four should the parent have blocked them. Do-nothing SIGPIPE and SIGXFSZ handlers make a
 // write to a closed pipe or past the file-size limit fail (EPIPE, EFBIG) instead of killing
-// the process. Call it first, before any thread starts.
+// the process. SIGINT, SIGTERM and SIGHUP, unless the parent ignores them, erase the status
+// line and then end the process by their default action, so the parent sees the usual status.
+// Call it first, before any thread starts.
 //
 // What the fault handler guarantees, whatever the interrupted code was doing (allocating,
 // holding the output lock, unwinding):
