@@ -33,10 +33,11 @@ public:
         const std::lock_guard guard(lock_);
         if (shown_ && status_ == line) return;
         eraseStatus();
-        writeAll(line);
         status_ = line;
         shown_ = true;
+        // Before the write: a signal that comes once the line is on the screen must find it.
         status_columns_on_screen.store(columnCount(status_), std::memory_order_relaxed);
+        writeAll(line);
     }
 
     void clearStatus() {

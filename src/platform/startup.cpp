@@ -95,10 +95,13 @@ void startWatchdog() {
 void writeFaultLine(int signal, const siginfo_t& info) {
     DescriptorSink sink(STDERR_FILENO);
     sink.put(signalDescription(signal));
-    // kill, sigqueue, tkill and the like carry the sender, not an address.
+    // kill, sigqueue, tkill and the like carry the sender, not an address; so does a fault the
+    // kernel cannot place, such as a general-protection fault.
     if (info.si_code <= 0) {
         sink.put(" sent by pid ");
         sink.putDecimal(info.si_pid);
+    } else if (info.si_code == SI_KERNEL) {
+        sink.put(" at an unknown address");
     } else {
         sink.put(" at address 0x");
         sink.putHex(reinterpret_cast<std::uintptr_t>(info.si_addr));
@@ -136,7 +139,17 @@ void onFault(int signal, siginfo_t* info, void* context) {
     abortNow();
 }
 
-void onBrokenPipe(int) {}
+// Lets a write fail with its error (EPIPE, EFBIG) instead of killing the process.
+void onHarmlessSignal(int) {}
+
+// Ctrl-C, a hang-up or a polite kill: leave a clean screen, then end as the signal's default
+// action does, so that the parent sees the usual status.
+void onInterrupt(int signal) {
+    eraseStatusLineFromSignalHandler();
+    setHandler(signal, SIG_DFL);
+    unblock(signal);
+    (void)::raise(signal);
+}
 
 void installHandlers() {
     static std::array<char, 256 * 1024> alternate_stack;
@@ -151,9 +164,27 @@ void installHandlers() {
     fault.sa_sigaction = onFault;
     fault.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
     sigemptyset(&fault.sa_mask);
-    for (int signal : {SIGSEGV, SIGILL, SIGBUS, SIGFPE}) (void)::sigaction(signal, &fault, nullptr);
+    sigset_t faults;
+    sigemptyset(&faults);
+    for (int signal : {SIGSEGV, SIGILL, SIGBUS, SIGFPE}) {
+        (void)::sigaction(signal, &fault, nullptr);
+        sigaddset(&faults, signal);
+    }
+    // A parent may pass them on blocked, and the kernel kills for a blocked fault without
+    // running the handler. Before any thread starts, so that every thread inherits the mask.
+    (void)::sigprocmask(SIG_UNBLOCK, &faults, nullptr);
 
-    setHandler(SIGPIPE, onBrokenPipe);
+    setHandler(SIGPIPE, onHarmlessSignal);
+    setHandler(SIGXFSZ, onHarmlessSignal);
+
+    // Only where the default action stands: what the parent ignores (nohup, a background job)
+    // stays ignored.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction inherited{};
+        if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_DFL) {
+            setHandler(signal, onInterrupt);
+        }
+    }
 }
 
 }  // namespace

@@ -5,15 +5,19 @@ namespace halvo_platform {
 
 // Raises the soft stack limit to 16 MiB (the hard limit when that is lower; a larger limit is
 // kept; failure is ignored), installs the fault handler for SIGSEGV, SIGILL, SIGBUS and SIGFPE
-// on an alternate signal stack so that a stack overflow is reported too, and a do-nothing
-// SIGPIPE handler so that a write to a closed pipe fails with EPIPE instead of killing the
-// process.
+// on an alternate signal stack so that a stack overflow is reported too, and unblocks those
+// four should the parent have blocked them. Do-nothing SIGPIPE and SIGXFSZ handlers make a
+// write to a closed pipe or past the file-size limit fail (EPIPE, EFBIG) instead of killing
+// the process. SIGINT, SIGTERM and SIGHUP, unless the parent ignores them, erase the status
+// line and then end the process by their default action, so the parent sees the usual status.
+// Call it first, before any thread starts.
 //
 // What the fault handler guarantees, whatever the interrupted code was doing (allocating,
 // holding the output lock, unwinding):
-// - its first line, "{signal} at address 0x{address}" for a fault or "{signal} sent by pid
-//   {pid}" for a signal another process sent, is written at once with write(2) from the
-//   stack: async-signal-safe, no lock, no allocation;
+// - its first line, "{signal} at address 0x{address}" for a fault, "{signal} at an unknown
+//   address" for one the kernel gives no address for (a general-protection fault), or
+//   "{signal} sent by pid {pid}" for a signal another process sent, is written at once with
+//   write(2) from the stack: async-signal-safe, no lock, no allocation;
 // - the stack trace after it is best effort: it takes no lock that the interrupted code may
 //   hold and allocates nothing; while the unwinder is busy it shows the faulting address
 //   alone;

@@ -1,9 +1,11 @@
 // The fault handler under hostile timing: a signal from another process at a random moment
 // while the case holds the unwinder's, the heap's or standard error's lock, and a real stack
-// overflow under a small stack limit. Every child must end by SIGABRT after its one line; a
-// child that is still running after the deadline has hung.
+// overflow under a small stack limit, and a parent that blocks the fault signals or limits the
+// size of files. Every child must end by SIGABRT after its one line; a child that is still
+// running after the deadline has hung.
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -39,6 +41,7 @@ constexpr auto kDeadline = std::chrono::seconds(20);
 struct Ended {
     std::string err;
     int signal = 0;
+    int exit_code = -1;  // -1 when the child did not exit normally
     bool hung = false;
 };
 
@@ -50,6 +53,9 @@ struct Run {
     // With a value: standard error is a pipe with only this much room left that nobody reads
     // until the child has ended, so that a longer report blocks.
     std::optional<std::size_t> stderr_room{};
+    bool fault_signals_blocked = false;  // SIGSEGV, SIGILL, SIGBUS and SIGFPE blocked before exec
+    // With a value: standard error is a file, and the child's RLIMIT_FSIZE this many bytes.
+    std::optional<rlim_t> stderr_file_limit{};
 };
 
 // Fills the pipe behind `write_end` until `room` bytes are left.
@@ -95,15 +101,27 @@ Ended runFixture(const Run& run) {
     int err[2];
     if (::pipe2(err, O_CLOEXEC) != 0) return {"pipe2 failed", 0, false};
     if (run.stderr_room) fillPipe(err[1], *run.stderr_room);
+    std::FILE* const err_file = run.stderr_file_limit ? std::tmpfile() : nullptr;
+    if (run.stderr_file_limit && err_file == nullptr) return {"tmpfile failed"};
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::dup2(err[1], STDERR_FILENO);
+        ::dup2(err_file != nullptr ? ::fileno(err_file) : err[1], STDERR_FILENO);
         const int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, STDIN_FILENO);
         ::dup2(null, STDOUT_FILENO);
         if (run.stack_bytes != 0) {
             const rlimit limit{run.stack_bytes, run.stack_bytes};
             ::setrlimit(RLIMIT_STACK, &limit);
+        }
+        if (run.fault_signals_blocked) {
+            sigset_t faults;
+            sigemptyset(&faults);
+            for (int signal : {SIGSEGV, SIGILL, SIGBUS, SIGFPE}) sigaddset(&faults, signal);
+            ::sigprocmask(SIG_BLOCK, &faults, nullptr);
+        }
+        if (run.stderr_file_limit) {
+            const rlimit limit{*run.stderr_file_limit, *run.stderr_file_limit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
         }
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
@@ -112,7 +130,8 @@ Ended runFixture(const Run& run) {
 
     Ended ended;
     int status = 0;
-    if (run.stderr_room && !waitUnread(pid, status)) {
+    const bool unread = run.stderr_room || err_file != nullptr;
+    if (unread && !waitUnread(pid, status)) {
         ended.hung = true;
         ::kill(pid, SIGKILL);
     }
@@ -138,9 +157,15 @@ Ended runFixture(const Run& run) {
         }
     }
     ::close(err[0]);
-    while (!run.stderr_room && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (!unread && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (err_file != nullptr) {
+        std::rewind(err_file);
+        for (int c; (c = std::fgetc(err_file)) != EOF;) ended.err.push_back(static_cast<char>(c));
+        std::fclose(err_file);
     }
     if (WIFSIGNALED(status)) ended.signal = WTERMSIG(status);
+    if (WIFEXITED(status)) ended.exit_code = WEXITSTATUS(status);
     return ended;
 }
 
@@ -208,6 +233,51 @@ TEST(FaultHandler, AStuckReportIsEndedByTheWatchdog) {
         EXPECT_FALSE(ended.hung) << report;
         EXPECT_EQ(ended.signal, SIGABRT) << report;
         EXPECT_EQ(report, row.report);
+    }
+}
+
+TEST(FaultHandler, FaultSignalsBlockedByTheParentAreStillReported) {
+    struct Row {
+        const char* table;
+        std::optional<std::chrono::microseconds> signal_after;
+        std::string line;  // what follows the header, up to the address
+    };
+    const Row rows[] = {
+        {"segfault", {}, "Segmentation fault at address 0x0\n"},  // a blocked real fault kills unreported
+        {"divide-by-zero", {}, "Arithmetic exception at address 0x"},
+        {"allocating", std::chrono::microseconds(0), "Segmentation fault sent by pid "},  // held pending for ever
+    };
+    for (const Row& row : rows) {
+        const Ended ended =
+            runFixture({.table = row.table, .signal_after = row.signal_after, .fault_signals_blocked = true});
+        const std::string line = ended.err.substr(std::min(ended.err.find("..."), ended.err.size()));
+        EXPECT_FALSE(ended.hung) << row.table << "\n" << ended.err;
+        EXPECT_EQ(ended.signal, SIGABRT) << row.table << "\n" << ended.err;
+        EXPECT_TRUE(line.starts_with("..." + row.line)) << row.table << "\n" << ended.err;
+    }
+}
+
+TEST(FaultHandler, AFileSizeLimitFailsTheWritesInsteadOfKillingTheProcess) {
+    // Standard error is a file that reaches the limit mid-line; whatever is cut, the run ends
+    // as it would without the limit.
+    struct Row {
+        const char* table;
+        rlim_t limit;
+        int exit_code;
+        int signal;
+    };
+    const Row rows[] = {
+        {"passing", 40, 0, 0},
+        {"mixed", 500, 1, 0},
+        {"segfault", 500, -1, SIGABRT},  // in the trace
+        {"segfault", 60, -1, SIGABRT},   // in the first line
+    };
+    for (const Row& row : rows) {
+        const Ended ended = runFixture({.table = row.table, .stderr_file_limit = row.limit});
+        EXPECT_FALSE(ended.hung) << row.table << " " << row.limit;
+        EXPECT_EQ(ended.exit_code, row.exit_code) << row.table << " " << row.limit << "\n" << ended.err;
+        EXPECT_EQ(ended.signal, row.signal) << row.table << " " << row.limit << "\n" << ended.err;
+        EXPECT_EQ(ended.err.size(), row.limit) << row.table << "\n" << ended.err;  // the limit was met
     }
 }
 

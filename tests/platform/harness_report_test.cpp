@@ -135,6 +135,9 @@ TEST(FaultHandler, PrintsOneLineAndTheTraceFromTheFaultThenAborts) {
     const Row rows[] = {
         {"segfault", "1/1 fixture.test.writes through a null pointer...Segmentation fault at address 0xADDR",
          "    *null_pointer = 1;"},
+        // A general-protection fault comes without an address: 0 would be a lie.
+        {"non-canonical", "1/1 fixture.test.writes to a non-canonical address...Segmentation fault at an unknown address",
+         R"src(    asm volatile("movl $1, (%0)" : : "r"(0x8000000000001234) : "memory");)src"},
         {"divide-by-zero", "1/1 fixture.test.divides by zero...Arithmetic exception at address 0xADDR",
          "    volatile int quotient = dividend / zero;"},
     };

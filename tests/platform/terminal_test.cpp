@@ -142,6 +142,35 @@ TEST(TerminalMode, FaultLineStandsOnItsOwnLine) {
     EXPECT_EQ(screen.front(), "Segmentation fault at address 0x0") << r.output;
 }
 
+TEST(TerminalMode, InterruptedRunLeavesNoStatusLineAndEndsByItsSignal) {
+    const std::string status = "[1/1] fixture.test.reads its input to the end";
+    struct Row {
+        const char* what;
+        PtyActions actions;
+        int signal;  // the one that ended the child; 0 when it exited
+    };
+    const std::array rows{
+        Row{"Ctrl-C", {.after = status, .typed = "\x03"}, SIGINT},
+        Row{"SIGTERM", {.after = status, .signal = SIGTERM}, SIGTERM},
+        Row{"SIGHUP", {.after = status, .signal = SIGHUP}, SIGHUP},
+        // What the parent ignores (nohup, a background job) stays ignored: the case goes on
+        // until its input ends (Ctrl-D).
+        Row{"ignored SIGHUP", {.ignored = SIGHUP, .after = status, .signal = SIGHUP, .typed = "\x04"}, 0},
+        Row{"ignored SIGINT", {.ignored = SIGINT, .after = status, .signal = SIGINT, .typed = "\x04"}, 0},
+    };
+    for (const Row& row : rows) {
+        const PtyResult r =
+            runInPty(HALVO_FIXTURE_PATH, {{"HALVO_FIXTURE_TABLE", "reading"}, {"TERM", "xterm"}}, 80, row.actions);
+        EXPECT_EQ(r.signal, row.signal) << row.what << "\n" << r.output;
+        const std::vector<std::string> screen = screenLines(r.output);
+        for (const std::string& line : screen) EXPECT_EQ(line.find("[1/1]"), std::string::npos) << row.what;
+        if (row.signal == 0) {
+            EXPECT_EQ(r.exit_code, 0) << row.what;
+            EXPECT_EQ(screen, (std::vector<std::string>{"All 1 tests passed."})) << row.what << "\n" << r.output;
+        }
+    }
+}
+
 TEST(TerminalMode, ProgressLineIsCutToTheTerminalWidth) {
     const PtyResult r = runInPty(HALVO_FIXTURE_PATH, {{"TERM", "xterm"}}, 30);
     // 29 columns, one short of the width, then erased with as many blanks.

@@ -175,7 +175,8 @@ ChildResult runChild(const ChildSpec& spec) {
     return result;
 }
 
-PtyResult runInPty(const std::string& program, const Environment& env, unsigned short columns) {
+PtyResult runInPty(const std::string& program, const Environment& env, unsigned short columns,
+                   const PtyActions& actions) {
     std::vector<std::string> args{program};
     std::vector<std::string> environment = childEnvironment(env);
     std::vector<char*> argv = pointers(args);
@@ -188,11 +189,13 @@ PtyResult runInPty(const std::string& program, const Environment& env, unsigned 
     const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
     if (pid < 0) throw std::runtime_error("forkpty failed");
     if (pid == 0) {
+        if (actions.ignored != 0) ::signal(actions.ignored, SIG_IGN);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
 
     PtyResult result;
+    bool acted = actions.after.empty();
     const auto deadline = std::chrono::steady_clock::now() + kDeadline;
     for (;;) {
         pollfd polled{master, POLLIN, 0};
@@ -208,6 +211,11 @@ PtyResult runInPty(const std::string& program, const Environment& env, unsigned 
         // Once the child has gone and its side of the terminal is closed, reads fail with EIO.
         if (n <= 0) break;
         result.output.append(buffer.data(), static_cast<std::size_t>(n));
+        if (!acted && result.output.find(actions.after) != std::string::npos) {
+            if (actions.signal != 0) ::kill(pid, actions.signal);
+            (void)!::write(master, actions.typed.data(), actions.typed.size());
+            acted = true;
+        }
     }
     ::close(master);
     waitForChild(pid, result.exit_code, result.signal);

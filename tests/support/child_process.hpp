@@ -43,7 +43,17 @@ struct PtyResult {
     int signal = 0;
 };
 
+// What a user or a parent does to a child on a terminal: `ignored` (if not 0) is set to SIG_IGN
+// before exec; once the output holds `after`, `signal` (if not 0) is sent, then `typed` typed.
+struct PtyActions {
+    int ignored = 0;
+    std::string after{};
+    int signal = 0;
+    std::string typed{};
+};
+
 // Runs `program` with standard input, output and error on a pseudo-terminal `columns` wide.
-PtyResult runInPty(const std::string& program, const Environment& env, unsigned short columns = 80);
+PtyResult runInPty(const std::string& program, const Environment& env, unsigned short columns = 80,
+                   const PtyActions& actions = {});
 
 }  // namespace halvo_test
