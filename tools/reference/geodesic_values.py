@@ -101,6 +101,17 @@ def great_circles():
     print("// cos of the double nearest π/2; cos 1 and sin 1")
     print(hexa(cos(1.5707963267948966)), hexa(cos(1.0)), hexa(sin(1.0)))
 
+    print("// geodesicScaled at the zero bound: speed, angle = speed·t, its cosine and sine, expected")
+    p, v, t = [0.6, 0.0, 0.0, 0.8], [0.0, 1e-15, 0.0, 0.0], 1e15
+    speed = norm(v)
+    assert speed == 1e-15  # exactly the bound, which does not count as zero
+    angle = speed * t
+    ct, sn = cos(angle), sin(angle)
+    inv_speed = 1.0 / speed
+    stated = [(ct * p[i]) + ((sn * v[i]) * inv_speed) for i in range(4)]
+    print(hexa(speed), hexa(angle), hexa(ct), hexa(sn), vec(stated))
+    report(stated, {"the bound counted as zero (speed ≤ 1e-15 returns p)": p})
+
 
 def tangent_maps():
     print("// orthogonalVelocity, y axis chosen")
@@ -220,7 +231,22 @@ def flat(s):
     return s[0] + s[1]
 
 
+def rk4_staged():
+    print("// rk4Step from 0 with stage derivatives k handed out in order: {k, h, q.x}")
+    rows = [([1.0, 0.0, 2.0 ** -54, 2.0 ** -53], 6.0), ([1.0, 0.0, 0.0, 0.0], 0.1274)]
+    stated, left_to_right, reciprocal = [], [], []
+    for k, h in rows:
+        combined = (k[0] + (2.0 * k[1])) + ((2.0 * k[2]) + k[3])
+        stated.append(0.0 + ((h / 6.0) * combined))
+        left_to_right.append(0.0 + ((h / 6.0) * (((k[0] + (2.0 * k[1])) + (2.0 * k[2])) + k[3])))
+        reciprocal.append(0.0 + ((h * (1.0 / 6.0)) * combined))
+        print(f"{{{{{', '.join(hexa(c) for c in k)}}}, {dec(h)}, {hexa(stated[-1])}}},")
+    report(stated, {"stages summed left to right": left_to_right, "h times a rounded 1/6": reciprocal})
+
+
 def rk4():
+    rk4_staged()
+
     print("// freeGeodesicRhs")
     s = ([0.43, -0.31, 0.57, 0.61], [1.1, 0.7, 0.3, 0.9])
     print(state(*rhs(s)))
