@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the benchmark needs, builds halvo_bench in build-bench/ with the shipped build's
-# flags (RelWithDebInfo: -O2 -ffp-contract=off, baseline x86-64) and runs it: the correctness
-# gate first, then every pair, ours beside Eigen, glm and Boost.Odeint, and the ratio table.
+# Installs what the benchmark needs, builds halvo_bench through the bench preset (build-bench/,
+# the shipped build's flags: RelWithDebInfo, -O2 -ffp-contract=off, baseline x86-64) and runs
+# it: the correctness gate first, then every pair, ours beside Eigen, glm and Boost.Odeint, and
+# the ratio table.
 #
 #   bench/run.sh                 the full run: pinned to core 0, 10 repetitions, medians
 #   bench/run.sh --smoke         one short pass for CI; the gate decides, timings never do
@@ -26,8 +27,8 @@ if [ "${#missing[@]}" -gt 0 ]; then
   apt-get install -y -q "${missing[@]}"
 fi
 
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVO_BUILD_BENCH=ON -DHALVO_BUILD_TESTS=OFF >/dev/null
-cmake --build build-bench -j"$(nproc)" --target halvo_bench
+cmake --preset bench >/dev/null
+cmake --build --preset bench
 
 # The benchmark must refuse a target with FMA, where the peers' headers would fuse.
 if c++ -std=c++23 -fsyntax-only -mfma -x c++ bench/no_fma.hpp 2>/dev/null; then

@@ -20,9 +20,22 @@ namespace {
 
 constexpr std::string_view kProjectVersion = HALVO_PROJECT_VERSION;
 
-// The project is built with GCC, whose __VERSION__ is the bare version number.
+// The compiler that built this harness, by the name of its C++ driver and its version. Clang
+// also defines the GNU macros, with a version of its own choosing, so it is asked first.
+std::string compilerText() {
+#if defined(__clang__)
+    return "clang++ " + std::to_string(__clang_major__) + "." + std::to_string(__clang_minor__) + "." +
+        std::to_string(__clang_patchlevel__);
+#elif defined(__GNUC__)
+    return "g++ " + std::to_string(__GNUC__) + "." + std::to_string(__GNUC_MINOR__) + "." +
+        std::to_string(__GNUC_PATCHLEVEL__);
+#else
+#error "server mode names its compiler: teach compilerText() this one"
+#endif
+}
+
 const std::string& versionText() {
-    static const std::string text = "halvo " + std::string(kProjectVersion) + " (g++ " __VERSION__ ")";
+    static const std::string text = "halvo " + std::string(kProjectVersion) + " (" + compilerText() + ")";
     return text;
 }
 

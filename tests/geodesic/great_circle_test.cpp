@@ -127,18 +127,32 @@ TEST(GreatCircles, NonFiniteTimeGivesNaN) {
 // The module spells the kernel's zero bound under its own name; the two must not drift apart.
 static_assert(ZERO_BOUND == halvo_kernel::ZERO_BOUND);
 
-TEST(GeodesicScaled, SpeedBelowTheZeroBoundReturnsP) {
+TEST(GeodesicScaled, SpeedBelowTheZeroBoundReturnsPAndAtItMoves) {
     const HomVec4 p = HomVec4::init(0.6, 0, 0, 0.8);
-    const double just_below = std::nextafter(1e-15, 0.0);
-    for (const HomVec4 v : {HomVec4::zero(), HomVec4::init(0, just_below, 0, 0), HomVec4::init(-0.0, 0, 0, -0.0)}) {
-        for (const double t : {1.0, INF, QNAN}) expectSameBits(geodesicScaled(p, v, t), p);
+    // Its length rounds below the bound; the length of (0, 1e-15, 0, 0) is 1e-15 exactly.
+    const HomVec4 just_below = HomVec4::init(0, std::nextafter(1e-15, 0.0), 0, 0);
+    struct Row {
+        HomVec4 v;
+        double t;
+        HomVec4 expected;
+    };
+    const Row rows[] = {
+        {HomVec4::zero(), 1.0, p},
+        {HomVec4::zero(), INF, p},
+        {HomVec4::init(-0.0, 0, 0, -0.0), QNAN, p},
+        {just_below, 1.0, p},
+        {just_below, INF, p},
+        {just_below, QNAN, p},
+        // At the bound it moves by the angle 1e-15·1e15 = 1; from tools/reference/geodesic_values.py.
+        {HomVec4::init(0, 1e-15, 0, 0), 1e15,
+         HomVec4::init(0x1.4bf63460c6e41p-2, 0x1.aed548f090ceep-1, 0.0, 0x1.ba9d9b2bb3dadp-2)},
+    };
+    ASSERT_TRUE(libraryGives(std::cos(1.0), 0x1.14a280fb5068cp-1));
+    ASSERT_TRUE(libraryGives(std::sin(1.0), 0x1.aed548f090ceep-1));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "|v| = " << row.v.norm() << ", t = " << row.t);
+        expectSameBits(geodesicScaled(p, row.v, row.t), row.expected);
     }
-}
-
-TEST(GeodesicScaled, SpeedAtTheZeroBoundMoves) {
-    const HomVec4 g = geodesicScaled(HomVec4::init(1, 0, 0, 0), HomVec4::init(0, 1e-15, 0, 0), 1e15);
-    EXPECT_NEAR(g.x, 0x1.14a280fb5068cp-1, 1e-15);  // cos 1
-    EXPECT_NEAR(g.y, 0x1.aed548f090ceep-1, 1e-15);  // sin 1
 }
 
 TEST(GeodesicScaled, NaNVelocityPassesTheGuard) {

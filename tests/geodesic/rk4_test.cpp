@@ -41,17 +41,17 @@ protected:
     void SetUp() override { recorded.times.clear(); }
 };
 
-// Counts what it hands out; passes every request on.
+// Keeps the size of every request; passes each on, or, when exhausted, refuses it.
 class CountingResource final : public std::pmr::memory_resource {
 public:
-    std::size_t allocations = 0;
+    explicit CountingResource(bool exhausted) : exhausted_(exhausted) {}
+    std::vector<std::size_t> requests;
     std::size_t deallocations = 0;
-    std::vector<std::size_t> sizes;
 
 private:
     void* do_allocate(std::size_t bytes, std::size_t alignment) override {
-        ++allocations;
-        sizes.push_back(bytes);
+        requests.push_back(bytes);
+        if (exhausted_) throw std::bad_alloc();
         return std::pmr::new_delete_resource()->allocate(bytes, alignment);
     }
     void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override {
@@ -59,19 +59,7 @@ private:
         std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
     }
     bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
-};
-
-class ExhaustedResource final : public std::pmr::memory_resource {
-public:
-    std::size_t requests = 0;
-
-private:
-    void* do_allocate(std::size_t, std::size_t) override {
-        ++requests;
-        throw std::bad_alloc();
-    }
-    void do_deallocate(void*, std::size_t, std::size_t) override {}
-    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+    bool exhausted_;
 };
 
 TEST(FreeGeodesicRhs, VelocityThenMinusSpeedSquaredTimesPosition) {
@@ -193,10 +181,10 @@ TEST(Rk4Step, CombinesTheStagesInPairsAndDividesTheStepBySix) {
     const std::vector<StepRow> rows = {
         // (k1 + 2·k2) + (2·k3 + k4) = 1 + 2⁻⁵²; summed left to right it would round to 1.
         {"pairs summed first", {1.0, 0.0, 0x1p-54, 0x1p-53}, 6.0, 1.0 + 0x1p-52},
-        // h / 6 = 0x1.5bf0a8b145769p-6 here; h times a rounded 1/6 is one bit lower.
-        {"true division by 6", {1.0, 0.0, 0.0, 0.0}, 0.1274, 0.1274 / 6.0},
+        // h / 6 correctly rounded, from tools/reference/geodesic_values.py; h times a rounded 1/6
+        // is one bit lower, 0x1.5be30e101c662p-6.
+        {"true division by 6", {1.0, 0.0, 0.0, 0.0}, 0.1274, 0x1.5be30e101c663p-6},
     };
-    ASSERT_NE(bits(0.1274 / 6.0), bits(0.1274 * (1.0 / 6.0)));
     for (const StepRow& row : rows) {
         SCOPED_TRACE(row.what);
         stage_values = row.k;
@@ -295,39 +283,42 @@ TEST(Rk4Integrate, FreeFlowGivesTheTrajectoryOfTheFlowCalledThroughItsPointer) {
     }
 }
 
-TEST(Rk4Integrate, MakesOneAllocationOfTheWholeTrajectoryFromTheGivenResource) {
-    for (const std::uint32_t n_steps : {0u, 1u, 100u}) {
-        CountingResource counting;
+TEST_F(Rk4, AllocatesTheWholeTrajectoryOnceOrIsOutOfMemoryBeforeAnyStep) {
+    constexpr std::size_t kState = sizeof(GeodesicState);
+    struct Row {
+        std::uint32_t n_steps;
+        bool exhausted;                      // the resource refuses every request
+        std::vector<std::size_t> requests;   // the sizes rk4Integrate asks for
+        bool integrates;
+    };
+    const Row rows[] = {
+        {0, false, {kState}, true},
+        {1, false, {2 * kState}, true},
+        {100, false, {101 * kState}, true},
+        {100, true, {101 * kState}, false},
+        // Its count n_steps + 1 does not fit 32 bits; it must not wrap to an empty trajectory.
+        {4294967295u, false, {}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "n_steps " << row.n_steps << (row.exhausted ? ", exhausted" : ""));
+        recorded.times.clear();
+        CountingResource resource(row.exhausted);
         {
-            const auto trajectory = rk4Integrate(freeGeodesicRhs, 0.0, 1.0, great_circle_start, n_steps, counting);
-            ASSERT_TRUE(trajectory.has_value());
-            EXPECT_EQ(trajectory->size(), std::size_t{n_steps} + 1);
-            EXPECT_EQ(trajectory->get_allocator().resource(), &counting);
-            EXPECT_EQ(counting.allocations, 1u) << "n_steps = " << n_steps;
-            EXPECT_EQ(counting.sizes, (std::vector<std::size_t>{(std::size_t{n_steps} + 1) * sizeof(GeodesicState)}));
-            EXPECT_EQ(counting.deallocations, 0u);
+            const auto trajectory = rk4Integrate(recordingFreeRhs, 0.0, 1.0, great_circle_start, row.n_steps, resource);
+            EXPECT_EQ(resource.requests, row.requests);
+            ASSERT_EQ(trajectory.has_value(), row.integrates);
+            if (trajectory.has_value()) {
+                EXPECT_EQ(trajectory->size(), std::size_t{row.n_steps} + 1);
+                EXPECT_EQ(trajectory->get_allocator().resource(), &resource);
+                EXPECT_EQ(recorded.times.size(), 4u * row.n_steps);
+            } else {
+                EXPECT_EQ(trajectory.error(), Error::OutOfMemory);
+                EXPECT_TRUE(recorded.times.empty());
+            }
+            EXPECT_EQ(resource.deallocations, 0u);
         }
-        EXPECT_EQ(counting.deallocations, 1u) << "the caller frees it";
+        EXPECT_EQ(resource.deallocations, row.integrates ? 1u : 0u) << "the caller frees what it was given";
     }
-}
-
-TEST_F(Rk4, FailedAllocationIsOutOfMemoryBeforeAnyStep) {
-    ExhaustedResource exhausted;
-    const auto trajectory = rk4Integrate(recordingFreeRhs, 0.0, 1.0, great_circle_start, 100, exhausted);
-    ASSERT_FALSE(trajectory.has_value());
-    EXPECT_EQ(trajectory.error(), Error::OutOfMemory);
-    EXPECT_EQ(exhausted.requests, 1u);
-    EXPECT_TRUE(recorded.times.empty());
-}
-
-TEST_F(Rk4, LargestStepCountIsRefusedWithoutAllocating) {
-    // Its count n_steps + 1 does not fit 32 bits; it must not wrap to an empty trajectory.
-    CountingResource counting;
-    const auto trajectory = rk4Integrate(recordingFreeRhs, 0.0, 1.0, great_circle_start, 4294967295u, counting);
-    ASSERT_FALSE(trajectory.has_value());
-    EXPECT_EQ(trajectory.error(), Error::OutOfMemory);
-    EXPECT_EQ(counting.allocations, 0u);
-    EXPECT_TRUE(recorded.times.empty());
 }
 
 TEST(Rk4Integrate, FollowsTheGreatCircleWithoutRenormalising) {

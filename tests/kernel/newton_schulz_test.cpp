@@ -58,11 +58,13 @@ TEST(NewtonSchulz, StartValueAndOneUpdateOfAFullMatrix) {
             EXPECT_EQ(bits(x0.get(row, col)), bits(M.get(col, row) / 77.0)) << "(" << row << ", " << col << ")";
         }
     }
-    // One update: x·(2I − M·x), the old iterate on the left.
-    const PGL4 mx = M.mul(x0);
-    PGL4 two_i_minus_mx{};
-    for (std::size_t k = 0; k < 16; ++k) two_i_minus_mx.data[k] = (2.0 * PGL4::identity().data[k]) - mx.data[k];
-    expectSameBits(M.inverse(0.0, 1), x0.mul(two_i_minus_mx));
+    // One update, x·(2I − M·x), worked out apart by tools/reference/kernel_values.py, which finds
+    // that a start value times 1/77, the old iterate on the right or a fused product changes it.
+    expectSameBits(M.inverse(0.0, 1),
+                   PGL4::init({0x1.7bf6803ccb47bp-5, -0x1.64796a58afd1bp-6, -0x1.8decbe2776de5p-10, 0x1.19dd06b14988p-4,
+                               0x1.673cd65567c18p-6, 0x1.38f3858c5ed18p-4, 0x1.9fe2fc122274bp-5, -0x1.e65a3dbe74d6dp-9,
+                               -0x1.357f3e9078e5bp-9, 0x1.7037f54abd8cap-4, -0x1.0cbcc5c0dfd52p-4, 0x1.43505a8010948p-6,
+                               0x1.5c2f266288028p-6, 0x1.24eab6a429473p-6, 0x1.90b02a242ecep-6, 0x1.73ac3c46a3788p-5}));
 }
 
 TEST(NewtonSchulz, DegenerateInputsGiveValues) {

@@ -1,10 +1,12 @@
 // The harness run in-process over a test-only table: outcomes, counts and the leak report.
-#include <array>
+#include <cinttypes>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory_resource>
+#include <string>
+#include <vector>
 
 #include "captured_stderr.hpp"
-#include "platform/format.hpp"
 #include "platform/harness.hpp"
 
 namespace harness_cases {
@@ -83,8 +85,10 @@ TEST(RunCase, ReportsFailSkipLeakAndLoggedErrors) {
 TEST(RunCase, LeakReportNamesTheLeakedAddressAndWhereItWasAllocated) {
     std::string printed;
     ASSERT_TRUE(runQuietly(harness_cases::leaks, &printed).leaked);
-    const std::string expected_head = "[gpa] (err): memory address 0x" +
-        halvo_platform::formatHex(reinterpret_cast<std::uintptr_t>(harness_cases::leaked_address)) + " leaked: \n";
+    // The address as the C library writes it in lower-case hexadecimal, not by the harness's own formatter.
+    char address[2 * sizeof(std::uintptr_t) + 1];
+    std::snprintf(address, sizeof address, "%" PRIxPTR, reinterpret_cast<std::uintptr_t>(harness_cases::leaked_address));
+    const std::string expected_head = "[gpa] (err): memory address 0x" + std::string(address) + " leaked: \n";
     EXPECT_EQ(printed.substr(0, expected_head.size()), expected_head);
     EXPECT_NE(printed.find("harness_test.cpp"), std::string::npos) << printed;
     EXPECT_NE(printed.find("leaked_address = halvo_platform::testAllocator().allocate(100, 16);"), std::string::npos);
@@ -103,25 +107,30 @@ TEST(RunCase, ReportStepSeesTheOutcomeBeforeLeaksAreCounted) {
 
 TEST(RunAll, CountsAndExitStatus) {
     using namespace harness_cases;
-    const std::array<const halvo_platform::CheckCase*, 3> clean{&passes, &skips, &frees};
-    const std::array<const halvo_platform::CheckCase*, 2> failing{&passes, &fails};
-    const std::array<const halvo_platform::CheckCase*, 1> leaking{&leaks};
-    const std::array<const halvo_platform::CheckCase*, 1> logging{&logs};
-
+    struct Row {
+        std::vector<const halvo_platform::CheckCase*> cases;
+        std::size_t passed, skipped, failed, leaked;
+        std::uint64_t errors_logged;
+        int exit_status;
+    };
+    const Row rows[] = {
+        {{&passes, &skips, &frees}, 2, 1, 0, 0, 0, 0},
+        {{&passes, &fails}, 1, 0, 1, 0, 0, 1},
+        {{&leaks}, 1, 0, 0, 1, 1, 1},  // a leaking case still passes; its report is a logged error
+        {{&logs}, 1, 0, 0, 0, 1, 1},
+        {{}, 0, 0, 0, 0, 0, 0},
+    };
     halvo_test::CapturedStderr err;
-    const auto a = halvo_platform::runAll(clean, {});
-    EXPECT_EQ(a.passed, 2u);
-    EXPECT_EQ(a.skipped, 1u);
-    EXPECT_EQ(a.exitStatus(), 0);
-    const auto b = halvo_platform::runAll(failing, {});
-    EXPECT_EQ(b.failed, 1u);
-    EXPECT_EQ(b.exitStatus(), 1);
-    const auto c = halvo_platform::runAll(leaking, {});
-    EXPECT_EQ(c.leaked, 1u);
-    EXPECT_EQ(c.exitStatus(), 1);
-    const auto d = halvo_platform::runAll(logging, {});
-    EXPECT_EQ(d.failed + d.leaked, 0u);
-    EXPECT_EQ(d.exitStatus(), 1);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.cases.size() << " cases");
+        const halvo_platform::RunSummary summary = halvo_platform::runAll(row.cases, {});
+        EXPECT_EQ(summary.passed, row.passed);
+        EXPECT_EQ(summary.skipped, row.skipped);
+        EXPECT_EQ(summary.failed, row.failed);
+        EXPECT_EQ(summary.leaked, row.leaked);
+        EXPECT_EQ(summary.errors_logged, row.errors_logged);
+        EXPECT_EQ(summary.exitStatus(), row.exit_status);
+    }
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace server_test {
 
@@ -32,6 +35,11 @@ struct Frame {
     std::string body;
     bool operator==(const Frame&) const = default;
 };
+
+// How a test failure shows a frame: its tag and its body as an escaped string.
+inline void PrintTo(const Frame& f, std::ostream* os) {
+    *os << "{tag " << f.tag << ", " << ::testing::PrintToString(f.body) << "}";
+}
 
 // Splits `bytes` into frames; `complete` is false when bytes are left that do not form one.
 struct Frames {

@@ -14,7 +14,15 @@ namespace server_test {
 using namespace halvo_test;
 namespace {
 
-const std::string kVersion = std::string("halvo ") + HALVO_PROJECT_VERSION + " (g++ " __VERSION__ ")";
+// The version frame names the compiler by its C++ driver; the expected text is worked out from
+// what CMake found when it configured the build, not from what the compiler tells the code.
+std::string compilerText() {
+    const std::string id = HALVO_CXX_COMPILER_ID;
+    const std::string driver = id == "GNU" ? "g++" : id == "Clang" ? "clang++" : "an unknown compiler " + id;
+    return driver + " " + HALVO_CXX_COMPILER_VERSION;
+}
+
+const std::string kVersion = std::string("halvo ") + HALVO_PROJECT_VERSION + " (" + compilerText() + ")";
 
 // The registered names in run order: the ten geodesic cases, then the nineteen kernel cases.
 const std::vector<std::string> kRegisteredNames{
@@ -126,14 +134,13 @@ TEST(ServerMode, EndOfInputBetweenFramesEndsWithStatusZero) {
 }
 
 TEST(ServerMode, HalvoCheckReportsTheRegisteredNamesInRunOrder) {
-    const std::vector<std::string> names = queryNames(serveHalvoCheck);
-    if (names.empty()) GTEST_SKIP() << "the modules are not built yet: halvo_check has no cases";
-    EXPECT_EQ(names, kRegisteredNames);
+    EXPECT_EQ(queryNames(serveHalvoCheck), kRegisteredNames);
 }
 
 TEST(ServerMode, EveryCaseOfHalvoCheckRunsAndPasses) {
+    // A halvo_check that lost its cases fails here rather than passing with nothing run.
     const std::size_t count = queryNames(serveHalvoCheck).size();
-    if (count == 0) GTEST_SKIP() << "the modules are not built yet: halvo_check has no cases";
+    ASSERT_EQ(count, kRegisteredNames.size());
     std::string input;
     std::vector<Frame> expected{{0, kVersion}};
     for (std::uint32_t i = 0; i < count; ++i) {

@@ -1,8 +1,7 @@
 #!/usr/bin/python3
 """Reference values for the geodesic tests, worked out apart from the C++ code.
 
-Python's floats are IEEE-754 doubles and round every product, sum, quotient and square root on
-its own, as the kernels do; each formula below is written in the grouping the operation states.
+Each formula below is written in the grouping the operation states (see rounding.py).
 Sine, cosine and arc cosine come from mpmath at 300 bits, rounded once to the nearest double:
 the correctly rounded values, which the C library does not promise. The tests check that the
 C library gives these same values before they use them.
@@ -14,10 +13,11 @@ catch such a fault shows here.
 Run: /usr/bin/python3 tools/reference/geodesic_values.py (needs python3-mpmath).
 """
 
-from fractions import Fraction
 import math
 
 import mpmath
+
+from rounding import dec, fma, hexa, report
 
 mpmath.mp.prec = 300
 
@@ -32,17 +32,6 @@ def sin(x):
 
 def acos(x):
     return float(mpmath.acos(mpmath.mpf(x)))
-
-
-def fma(a, b, c):
-    """a·b + c rounded once, as a contracting compiler computes it."""
-    if not all(math.isfinite(x) for x in (a, b, c)):
-        return (a * b) + c  # what is infinite or NaN stays so either way
-    exact = Fraction(a) * Fraction(b) + Fraction(c)
-    try:
-        return float(exact)
-    except OverflowError:
-        return math.copysign(math.inf, exact)
 
 
 def dot(a, b):
@@ -64,48 +53,12 @@ def normalize(a):
     return [c / n for c in a]
 
 
-def special(x):
-    """The tests' names for the values that have no literal, or None."""
-    if math.isnan(x):
-        return "QNAN"
-    if math.isinf(x):
-        return "INF" if x > 0 else "-INF"
-    return None
-
-
-def hexa(x):
-    """A C++ literal with the exact bits of x, trailing zeros of the fraction dropped."""
-    x = float(x)
-    if special(x):
-        return special(x)
-    if x == 0.0:
-        return "-0.0" if math.copysign(1.0, x) < 0 else "0.0"
-    mantissa, exponent = x.hex().split("p")
-    return mantissa.rstrip("0").rstrip(".") + "p" + exponent
-
-
-def dec(x):
-    """An input as the tests write it: the shortest decimal that reads back to the same bits."""
-    x = float(x)
-    return special(x) or repr(x)
-
-
 def vec(a, lit=hexa):
     return "HomVec4::init(" + ", ".join(lit(c) for c in a) + ")"
 
 
 def state(q, v, lit=hexa):
     return "GeodesicState::init({" + ", ".join(lit(c) for c in q) + "}, {" + ", ".join(lit(c) for c in v) + "})"
-
-
-def same(a, b):
-    return all((math.isnan(x) and math.isnan(y)) or (x == y and math.copysign(1, x) == math.copysign(1, y))
-               for x, y in zip(a, b))
-
-
-def report(stated, alternatives):
-    for name, values in alternatives.items():
-        print(f"//   {name}: {'caught' if not same(stated, values) else 'NOT caught'}")
 
 
 def great_circles():
@@ -147,6 +100,17 @@ def great_circles():
 
     print("// cos of the double nearest π/2; cos 1 and sin 1")
     print(hexa(cos(1.5707963267948966)), hexa(cos(1.0)), hexa(sin(1.0)))
+
+    print("// geodesicScaled at the zero bound: speed, angle = speed·t, its cosine and sine, expected")
+    p, v, t = [0.6, 0.0, 0.0, 0.8], [0.0, 1e-15, 0.0, 0.0], 1e15
+    speed = norm(v)
+    assert speed == 1e-15  # exactly the bound, which does not count as zero
+    angle = speed * t
+    ct, sn = cos(angle), sin(angle)
+    inv_speed = 1.0 / speed
+    stated = [(ct * p[i]) + ((sn * v[i]) * inv_speed) for i in range(4)]
+    print(hexa(speed), hexa(angle), hexa(ct), hexa(sn), vec(stated))
+    report(stated, {"the bound counted as zero (speed ≤ 1e-15 returns p)": p})
 
 
 def tangent_maps():
@@ -267,7 +231,22 @@ def flat(s):
     return s[0] + s[1]
 
 
+def rk4_staged():
+    print("// rk4Step from 0 with stage derivatives k handed out in order: {k, h, q.x}")
+    rows = [([1.0, 0.0, 2.0 ** -54, 2.0 ** -53], 6.0), ([1.0, 0.0, 0.0, 0.0], 0.1274)]
+    stated, left_to_right, reciprocal = [], [], []
+    for k, h in rows:
+        combined = (k[0] + (2.0 * k[1])) + ((2.0 * k[2]) + k[3])
+        stated.append(0.0 + ((h / 6.0) * combined))
+        left_to_right.append(0.0 + ((h / 6.0) * (((k[0] + (2.0 * k[1])) + (2.0 * k[2])) + k[3])))
+        reciprocal.append(0.0 + ((h * (1.0 / 6.0)) * combined))
+        print(f"{{{{{', '.join(hexa(c) for c in k)}}}, {dec(h)}, {hexa(stated[-1])}}},")
+    report(stated, {"stages summed left to right": left_to_right, "h times a rounded 1/6": reciprocal})
+
+
 def rk4():
+    rk4_staged()
+
     print("// freeGeodesicRhs")
     s = ([0.43, -0.31, 0.57, 0.61], [1.1, 0.7, 0.3, 0.9])
     print(state(*rhs(s)))
