@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""Runs a static halvo_check (or its test stand-in) under valgrind: once as a normal run, once
-as a short server-mode session (version, metadata, a few run_test, exit). Fails when valgrind
-reports anything, when the program does not exit 0, or when a reply is not what the protocol
-says.
+"""Runs halvo_check (or its test stand-in) under valgrind: once as a normal run, once as a short
+server-mode session (version, metadata, a few run_test, exit). Fails when valgrind reports
+anything, when the program does not exit 0, or when a reply is not what the protocol says.
+
+A statically linked binary gets the suppressions for its own glibc; there valgrind sees no heap
+(it cannot put its allocator in place of the one linked in), so it checks definedness and
+addresses only. A dynamically linked binary needs no suppressions, and its heap is checked too.
 
     python3 tools/valgrind/check.py build/halvo_check
 """
@@ -13,9 +16,30 @@ import subprocess
 import sys
 import threading
 
-SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "static-glibc.supp")
-VALGRIND = ["valgrind", "--error-exitcode=1", "--leak-check=full", "--suppressions=" + SUPPRESSIONS]
+STATIC_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "static-glibc.supp")
 TIME_LIMIT_S = 600
+
+PT_INTERP = 3
+
+
+def statically_linked(binary):
+    """True for a 64-bit little-endian ELF executable without a program interpreter."""
+    with open(binary, "rb") as f:
+        header = f.read(64)
+        if header[:6] != b"\x7fELF\x02\x01":
+            raise SystemExit(f"{binary} is not a 64-bit little-endian ELF file")
+        (phoff,) = struct.unpack_from("<Q", header, 32)
+        phentsize, phnum = struct.unpack_from("<HH", header, 54)
+        f.seek(phoff)
+        table = f.read(phentsize * phnum)
+    return all(struct.unpack_from("<I", table, i * phentsize)[0] != PT_INTERP for i in range(phnum))
+
+
+def valgrind_command(binary):
+    command = ["valgrind", "--error-exitcode=1", "--leak-check=full"]
+    if statically_linked(binary):
+        command.append("--suppressions=" + STATIC_SUPPRESSIONS)
+    return command
 
 
 class SessionError(Exception):
@@ -57,12 +81,12 @@ def parse_metadata(body):
 
 def normal_run(binary):
     print(f"valgrind: normal run of {binary}")
-    return subprocess.run(VALGRIND + [binary], stdin=subprocess.DEVNULL, timeout=TIME_LIMIT_S).returncode
+    return subprocess.run(valgrind_command(binary) + [binary], stdin=subprocess.DEVNULL, timeout=TIME_LIMIT_S).returncode
 
 
 def server_session(binary):
     print(f"valgrind: server-mode session of {binary}")
-    proc = subprocess.Popen(VALGRIND + [binary, "--listen=-"], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    proc = subprocess.Popen(valgrind_command(binary) + [binary, "--listen=-"], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
     watchdog = threading.Timer(TIME_LIMIT_S, proc.kill)
     watchdog.start()
     try:
