@@ -139,7 +139,7 @@ void onFault(int signal, siginfo_t* info, void* context) {
 void onBrokenPipe(int) {}
 
 void installHandlers() {
-    static std::array<char, 256 * 1024> alternate_stack;
+    static std::array<char, kSignalStackBytes> alternate_stack;
     stack_t ss{};
     ss.ss_sp = alternate_stack.data();
     ss.ss_size = alternate_stack.size();

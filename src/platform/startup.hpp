@@ -1,11 +1,19 @@
 // Process start-up before the harness runs.
 #pragma once
 
+#include <cstddef>
+
 namespace halvo_platform {
+
+// The alternate signal stack of each thread, on which the fault handler runs: room for the
+// report, which reads debug information there. The main thread's is made by platformStartup,
+// every other thread's by ProgramThread (program_thread.hpp).
+inline constexpr std::size_t kSignalStackBytes = 256 * 1024;
 
 // Raises the soft stack limit to 16 MiB (the hard limit when that is lower; a larger limit is
 // kept; failure is ignored), installs the fault handler for SIGSEGV, SIGILL, SIGBUS and SIGFPE
-// on an alternate signal stack so that a stack overflow is reported too, and a do-nothing
+// on an alternate signal stack so that a stack overflow is reported too (on every thread the
+// program starts, whatever the stack limit: see kSignalStackBytes), and a do-nothing
 // SIGPIPE handler so that a write to a closed pipe fails with EPIPE instead of killing the
 // process.
 //

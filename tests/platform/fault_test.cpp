@@ -1,11 +1,13 @@
 // The fault handler under hostile timing: a signal from another process at a random moment
-// while the case holds the unwinder's, the heap's or standard error's lock, and a real stack
-// overflow under a small stack limit. Every child must end by SIGABRT after its one line; a
-// child that is still running after the deadline has hung.
+// while the case holds the unwinder's, the heap's or standard error's lock, a real stack
+// overflow under a small stack limit, and a fault on the progress display's thread. Every
+// child must end by SIGABRT after its one line; a child that is still running after the
+// deadline has hung.
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <optional>
@@ -13,10 +15,13 @@
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+#include "child_process.hpp"
 
 extern char** environ;
 
@@ -208,6 +213,48 @@ TEST(FaultHandler, AStuckReportIsEndedByTheWatchdog) {
         EXPECT_FALSE(ended.hung) << report;
         EXPECT_EQ(ended.signal, SIGABRT) << report;
         EXPECT_EQ(report, row.report);
+    }
+}
+
+std::vector<pid_t> threadsBesidesMain(pid_t pid) {
+    std::vector<pid_t> threads;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        const pid_t tid = std::stoi(entry.path().filename().string());
+        if (tid != pid) threads.push_back(tid);
+    }
+    return threads;
+}
+
+TEST(FaultHandler, FaultOnTheProgressThreadUnderASmallStackLimitGetsTheWholeReport) {
+    // The sanitizers' runtimes start other threads of their own, and need more stack to start.
+    if (kSanitized) GTEST_SKIP() << "needs a process whose only threads are the program's";
+    const std::string first_line = "Segmentation fault sent by pid " + std::to_string(::getpid()) + "\r\n";
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        bool signalled = false;
+        const halvo_test::PtyResult r = halvo_test::runInPty({
+            .program = kFixture,
+            .env = {{"HALVO_FIXTURE_TABLE", "waiting"}, {"TERM", "xterm"}},
+            .stack_bytes = 16 * 1024,
+            .on_output =
+                [&](pid_t pid, std::string_view output) {
+                    if (signalled || output.find("[1/1] fixture.test.waits") == std::string_view::npos) return;
+                    // The line is shown before the thread that redraws it starts.
+                    const auto until = std::chrono::steady_clock::now() + kDeadline;
+                    std::vector<pid_t> threads = threadsBesidesMain(pid);
+                    while (threads.size() != 1 && std::chrono::steady_clock::now() < until) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        threads = threadsBesidesMain(pid);
+                    }
+                    signalled = threads.size() == 1 && ::syscall(SYS_tgkill, pid, threads[0], SIGSEGV) == 0;
+                },
+        });
+        ASSERT_TRUE(signalled) << r.output;
+        EXPECT_EQ(r.signal, SIGABRT) << r.output;
+        const std::size_t fault = r.output.find(first_line);
+        ASSERT_NE(fault, std::string::npos) << r.output;
+        // A trace follows, of the thread wherever it was (starting, or waiting to redraw).
+        EXPECT_NE(r.output.find(" (harness_fixture)\r\n", fault), std::string::npos) << r.output;
     }
 }
 

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -43,7 +46,19 @@ struct PtyResult {
     int signal = 0;
 };
 
+struct PtySpec {
+    std::string program{};
+    Environment env{};
+    unsigned short columns = 80;
+    // RLIMIT_STACK of the child; 0 leaves it. Under a limit the environment is kept to `env` and
+    // the sanitizers' settings: the arguments and environment may take only a quarter of it.
+    std::size_t stack_bytes = 0;
+    // Called after each read with the child's pid and everything the terminal received so far.
+    std::function<void(pid_t, std::string_view)> on_output{};
+};
+
 // Runs `program` with standard input, output and error on a pseudo-terminal `columns` wide.
 PtyResult runInPty(const std::string& program, const Environment& env, unsigned short columns = 80);
+PtyResult runInPty(const PtySpec& spec);
 
 }  // namespace halvo_test
