@@ -17,14 +17,16 @@ inline constexpr std::size_t kSignalStackBytes = 256 * 1024;
 // SIGPIPE handler so that a write to a closed pipe fails with EPIPE instead of killing the
 // process.
 //
-// What the fault handler guarantees, whatever the interrupted code was doing (allocating,
-// holding the output lock, unwinding):
+// What the fault handler guarantees, on whichever of the program's threads, whatever the
+// interrupted code was doing (allocating, holding the output lock, unwinding, throwing):
 // - its first line, "{signal} at address 0x{address}" for a fault or "{signal} sent by pid
 //   {pid}" for a signal another process sent, is written at once with write(2) from the
-//   stack: async-signal-safe, no lock, no allocation;
+//   stack: async-signal-safe, no lock, no allocation; the status line is erased before it and
+//   never drawn again;
 // - the stack trace after it is best effort: it takes no lock that the interrupted code may
-//   hold and allocates nothing; while the unwinder is busy it shows the faulting address
-//   alone;
+//   hold and allocates nothing; while the unwinder may hold its lock (see unwinderBusy in
+//   stack_trace.hpp: a stack being captured, or this thread inside the unwinder's table
+//   lookup, as in a throw) it shows the faulting address alone, at once;
 // - the process always ends by SIGABRT: after the trace, at once on a second fault inside
 //   the handler, and by a watchdog timer when the report has not ended within a few seconds.
 // A fault on another thread while one is being reported waits for that report to end the

@@ -1,8 +1,8 @@
 // The fault handler under hostile timing: a signal from another process at a random moment
-// while the case holds the unwinder's, the heap's or standard error's lock, a real stack
-// overflow under a small stack limit, and faults on the progress display's thread, or with it
-// drawing. Every child must end by SIGABRT after its one line; a child that is still running
-// after the deadline has hung.
+// while the case holds the unwinder's, the heap's or standard error's lock, or is inside a
+// throw, a real stack overflow under a small stack limit, and faults on the progress display's
+// thread, or with it drawing. Every child must end by SIGABRT after its one line; a child that
+// is still running after the deadline has hung.
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -213,6 +213,25 @@ TEST(FaultHandler, AStuckReportIsEndedByTheWatchdog) {
         EXPECT_FALSE(ended.hung) << report;
         EXPECT_EQ(ended.signal, SIGABRT) << report;
         EXPECT_EQ(report, row.report);
+    }
+}
+
+TEST(FaultHandler, SignalInsideAThrowIsReportedWithoutWaitingForTheUnwinder) {
+    // A report that waited for the unwinder's lock is ended by the watchdog after its first
+    // line; one that knows the lock is held prints at least the faulting address's frame.
+    const std::string expected = "1/1 fixture.test.throws and catches until a signal ends it...Segmentation fault "
+                                 "sent by pid " + std::to_string(::getpid()) + "\n";
+    std::mt19937 random(20260407);
+    std::uniform_int_distribution<int> delay_us(0, 3000);
+    int failures = 0;
+    for (int attempt = 0; attempt < (kSanitized ? 20 : 60) && failures < 3; ++attempt) {
+        const auto delay = std::chrono::microseconds(delay_us(random));
+        const Ended ended = runFixture({.table = "throwing", .signal_after = delay});
+        const bool ok = !ended.hung && ended.signal == SIGABRT && ended.err.starts_with(expected) &&
+                        ended.err.find(" (harness_fixture)\n", expected.size()) != std::string::npos;
+        if (!ok) ++failures;
+        EXPECT_TRUE(ok) << "attempt " << attempt << " after " << delay.count() << " us: "
+                        << (ended.hung ? "hung" : "signal " + std::to_string(ended.signal)) << "\n" << ended.err;
     }
 }
 
