@@ -1,8 +1,8 @@
 // The fault handler under hostile timing: a signal from another process at a random moment
 // while the case holds the unwinder's, the heap's or standard error's lock, or is inside a
-// throw, a real stack overflow under a small stack limit, and faults on the progress display's
-// thread, or with it drawing. Every child must end by SIGABRT after its one line; a child that
-// is still running after the deadline has hung.
+// throw, a real stack overflow under a small stack limit, and a fault on the progress display's
+// thread. Every child must end by SIGABRT after its one line; a child that is still running
+// after the deadline has hung.
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -256,7 +256,7 @@ TEST(FaultHandler, FaultOnTheProgressThreadUnderASmallStackLimitGetsTheWholeRepo
             .env = {{"HALVO_FIXTURE_TABLE", "waiting"}, {"TERM", "xterm"}},
             .stack_bytes = 16 * 1024,
             .on_output =
-                [&](pid_t pid, std::string_view output) {
+                [&](pid_t pid, int, std::string_view output) {
                     if (signalled || output.find("[1/1] fixture.test.waits") == std::string_view::npos) return;
                     // The line is shown before the thread that redraws it starts.
                     const auto until = std::chrono::steady_clock::now() + kDeadline;
@@ -274,33 +274,6 @@ TEST(FaultHandler, FaultOnTheProgressThreadUnderASmallStackLimitGetsTheWholeRepo
         ASSERT_NE(fault, std::string::npos) << r.output;
         // A trace follows, of the thread wherever it was (starting, or waiting to redraw).
         EXPECT_NE(r.output.find(" (harness_fixture)\r\n", fault), std::string::npos) << r.output;
-    }
-}
-
-TEST(FaultHandler, StatusLineIsNotDrawnAgainOnceAFaultIsReported) {
-    // The case erases the status line over and over and the progress thread puts it back every
-    // 100 ms; the signal comes at a random point of that period.
-    std::mt19937 random(20260408);
-    std::uniform_int_distribution<int> delay_us(0, 100'000);
-    int failures = 0;
-    for (int attempt = 0; attempt < (kSanitized ? 10 : 60) && failures < 3; ++attempt) {
-        const auto delay = std::chrono::microseconds(delay_us(random));
-        bool signalled = false;
-        const halvo_test::PtyResult r = halvo_test::runInPty({
-            .program = kFixture,
-            .env = {{"HALVO_FIXTURE_TABLE", "allocating"}, {"TERM", "xterm"}},
-            .on_output =
-                [&](pid_t pid, std::string_view output) {
-                    if (signalled || output.find("[1/1] fixture.test.allocates") == std::string_view::npos) return;
-                    std::this_thread::sleep_for(delay);
-                    signalled = ::kill(pid, SIGSEGV) == 0;
-                },
-        });
-        const std::size_t fault = r.output.find("Segmentation fault sent by pid ");
-        const bool ok = r.signal == SIGABRT && fault != std::string::npos && r.output.find("[1/1]", fault) == std::string::npos;
-        if (!ok) ++failures;
-        EXPECT_TRUE(ok) << "attempt " << attempt << " after " << delay.count() << " us: signal " << r.signal << "\n"
-                        << r.output;
     }
 }
 

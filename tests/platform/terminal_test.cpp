@@ -1,10 +1,16 @@
 // Terminal mode, black box: the fixture run on a pseudo-terminal and over pipes, for the
-// progress line, colour and the progress channel.
+// progress line (during a fault report too), colour and the progress channel.
 #include <array>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <regex>
 #include <string>
 #include <string_view>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -140,6 +146,36 @@ TEST(TerminalMode, FaultLineStandsOnItsOwnLine) {
     const std::vector<std::string> screen = screenLines(r.output);
     ASSERT_FALSE(screen.empty());
     EXPECT_EQ(screen.front(), "Segmentation fault at address 0x0") << r.output;
+}
+
+TEST(TerminalMode, StatusLineIsNotDrawnAgainOnceAFaultIsReported) {
+    // The case erases the status line over and over, and the progress thread puts it back every
+    // 100 ms. The terminal holds the output back (as Ctrl-S does) while the fault is reported,
+    // for longer than that, so that a redraw would come in the middle of the report.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        bool signalled = false;
+        const PtyResult r = runInPty({
+            .program = HALVO_FIXTURE_PATH,
+            .env = {{"HALVO_FIXTURE_TABLE", "allocating"}, {"TERM", "xterm"}},
+            .on_output =
+                [&](pid_t pid, int terminal, std::string_view output) {
+                    if (signalled || output.find("[1/1] fixture.test.allocates") == std::string_view::npos) return;
+                    const int held = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+                    ASSERT_GE(held, 0);
+                    ASSERT_EQ(::tcflow(held, TCOOFF), 0);
+                    signalled = ::kill(pid, SIGSEGV) == 0;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                    EXPECT_EQ(::tcflow(held, TCOON), 0);
+                    ::close(held);
+                },
+        });
+        ASSERT_TRUE(signalled) << r.output;
+        EXPECT_EQ(r.signal, SIGABRT) << r.output;
+        const std::vector<std::string> screen = screenLines(r.output);
+        ASSERT_FALSE(screen.empty()) << r.output;
+        EXPECT_TRUE(screen.front().starts_with("Segmentation fault sent by pid ")) << r.output;
+        for (const std::string& line : screen) EXPECT_EQ(line.find("[1/1]"), std::string::npos) << r.output;
+    }
 }
 
 TEST(TerminalMode, ProgressLineIsCutToTheTerminalWidth) {

@@ -222,7 +222,7 @@ PtyResult runInPty(const PtySpec& spec) {
         // Once the child has gone and its side of the terminal is closed, reads fail with EIO.
         if (n <= 0) break;
         result.output.append(buffer.data(), static_cast<std::size_t>(n));
-        if (spec.on_output) spec.on_output(pid, result.output);
+        if (spec.on_output) spec.on_output(pid, master, result.output);
     }
     ::close(master);
     waitForChild(pid, result.exit_code, result.signal);

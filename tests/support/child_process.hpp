@@ -53,8 +53,9 @@ struct PtySpec {
     // RLIMIT_STACK of the child; 0 leaves it. Under a limit the environment is kept to `env` and
     // the sanitizers' settings: the arguments and environment may take only a quarter of it.
     std::size_t stack_bytes = 0;
-    // Called after each read with the child's pid and everything the terminal received so far.
-    std::function<void(pid_t, std::string_view)> on_output{};
+    // Called after each read with the child's pid, the terminal's master side and everything
+    // the terminal received so far.
+    std::function<void(pid_t child, int terminal, std::string_view output)> on_output{};
 };
 
 // Runs `program` with standard input, output and error on a pseudo-terminal `columns` wide.
