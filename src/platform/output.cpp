@@ -114,12 +114,14 @@ void eraseStatusLineFromSignalHandler() noexcept {
     // A write on the row that another thread has begun is let end: it takes no lock and waits
     // for nothing but the terminal. The interrupted thread's own is cut short where it stands.
     const pid_t self = ::gettid();
-    for (pid_t writer = status_row_writer.load(); writer != 0 && writer != self; writer = status_row_writer.load()) {
+    while (true) {
+        const pid_t writer = status_row_writer.load();
+        if (writer == 0 || writer == self) break;
         (void)::sched_yield();
     }
     std::size_t columns = status_columns_on_screen.exchange(0, std::memory_order_relaxed);
     if (columns == 0) return;
-    // One write(2) each, whatever it takes: the fault path cannot wait on anything.
+    // One write(2) each, whatever it takes: no short write is retried here.
     static constexpr std::string_view blanks = "                                                                ";
     (void)!::write(STDERR_FILENO, "\r", 1);
     for (; columns != 0; columns -= std::min(columns, blanks.size())) {

@@ -26,8 +26,9 @@ inline constexpr std::size_t kSignalStackBytes = 256 * 1024;
 // - the stack trace after it is best effort: it takes no lock that the interrupted code may
 //   hold and allocates nothing; while the unwinder may hold its lock (see unwinderBusy in
 //   stack_trace.hpp: a stack being captured, or this thread inside the unwinder's table
-//   lookup, as in a throw) it shows the faulting address alone, at once;
-// - the process always ends by SIGABRT: after the trace, at once on a second fault inside
+//   lookup, as in a throw) it shows the faulting address alone, at once, and so it does when
+//   unwinding the interrupted stack faults (the unwinder cut short in the middle of its work);
+// - the process always ends by SIGABRT: after the trace, at once on any other fault inside
 //   the handler, and by a watchdog timer when the report has not ended within a few seconds.
 // A fault on another thread while one is being reported waits for that report to end the
 // process.
