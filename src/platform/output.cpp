@@ -4,6 +4,7 @@
 #include <atomic>
 #include <mutex>
 #include <new>
+#include <sched.h>
 #include <span>
 #include <string>
 #include <unistd.h>
@@ -19,6 +20,34 @@ namespace {
 constinit std::atomic<std::size_t> status_columns_on_screen{0};
 static_assert(std::atomic<std::size_t>::is_always_lock_free);
 
+// Set for good once the signal path has begun: from then on nothing is written on the status
+// line's row, neither the line nor its erasure, which could land inside a fault report.
+constinit std::atomic<bool> status_line_retired{false};
+// The thread writing on the status line's row, 0 while none is: the signal path lets that
+// write end before its own.
+constinit std::atomic<pid_t> status_row_writer{0};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free);
+
+// One write on the status line's row, if the signal path has not begun. Each side announces
+// itself before it looks at the other (both sequentially consistent), so that either the write
+// sees the flag or the signal path sees the writer.
+class StatusRowWrite {
+public:
+    StatusRowWrite() {
+        status_row_writer.store(::gettid());
+        allowed_ = !status_line_retired.load();
+        if (!allowed_) status_row_writer.store(0);
+    }
+    ~StatusRowWrite() { status_row_writer.store(0); }
+    StatusRowWrite(const StatusRowWrite&) = delete;
+    StatusRowWrite& operator=(const StatusRowWrite&) = delete;
+
+    explicit operator bool() const { return allowed_; }
+
+private:
+    bool allowed_ = false;
+};
+
 void writeAll(std::string_view text) { (void)writeFully(STDERR_FILENO, std::as_bytes(std::span(text))); }
 
 class StderrWriter {
@@ -33,11 +62,13 @@ public:
         const std::lock_guard guard(lock_);
         if (shown_ && status_ == line) return;
         eraseStatus();
+        const StatusRowWrite row;
+        if (!row) return;
+        // Before the line, so that the signal path erases it all even if it cut the write short.
+        status_columns_on_screen.store(columnCount(line), std::memory_order_relaxed);
+        writeAll(line);
         status_ = line;
         shown_ = true;
-        // Before the write: a signal that comes once the line is on the screen must find it.
-        status_columns_on_screen.store(columnCount(status_), std::memory_order_relaxed);
-        writeAll(line);
     }
 
     void clearStatus() {
@@ -51,9 +82,11 @@ private:
     void eraseStatus() {
         if (!shown_) return;
         shown_ = false;
-        status_columns_on_screen.store(0, std::memory_order_relaxed);
+        const StatusRowWrite row;
+        if (!row) return;  // the signal path has erased it
         const std::size_t columns = columnCount(status_);
         if (columns != 0) writeAll("\r" + std::string(columns, ' ') + "\r");
+        status_columns_on_screen.store(0, std::memory_order_relaxed);
     }
 
     std::mutex lock_;
@@ -77,9 +110,18 @@ void showStatusLine(std::string_view line) { stderrWriter().showStatus(line); }
 void clearStatusLine() { stderrWriter().clearStatus(); }
 
 void eraseStatusLineFromSignalHandler() noexcept {
+    status_line_retired.store(true);
+    // A write on the row that another thread has begun is let end: it takes no lock and waits
+    // for nothing but the terminal. The interrupted thread's own is cut short where it stands.
+    const pid_t self = ::gettid();
+    while (true) {
+        const pid_t writer = status_row_writer.load();
+        if (writer == 0 || writer == self) break;
+        (void)::sched_yield();
+    }
     std::size_t columns = status_columns_on_screen.exchange(0, std::memory_order_relaxed);
     if (columns == 0) return;
-    // One write(2) each, whatever it takes: the fault path cannot wait on anything.
+    // One write(2) each, whatever it takes: no short write is retried here.
     static constexpr std::string_view blanks = "                                                                ";
     (void)!::write(STDERR_FILENO, "\r", 1);
     for (; columns != 0; columns -= std::min(columns, blanks.size())) {

@@ -20,9 +20,11 @@ void showStatusLine(std::string_view line);
 // Erases the status line, if shown.
 void clearStatusLine();
 
-// For the fault handler: erases the status line, if shown, with write(2) alone. Async-signal-
-// safe: it takes no lock and allocates nothing, so it may race with a redraw that the fault
-// interrupted; at worst a few columns of the old line stay on the screen.
+// For a signal handler that takes the screen over for good (a fault report, or the process
+// ending by a signal): erases the status line, if shown, with write(2) alone, and from then on
+// nothing draws or erases the status line again. Async-signal-safe: it takes no lock and
+// allocates nothing. A write of the line that another thread has begun is let end first (it
+// waits only on the terminal); one that the signal cut short on this thread is erased whole.
 void eraseStatusLineFromSignalHandler() noexcept;
 
 }  // namespace halvo_platform

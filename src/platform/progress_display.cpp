@@ -5,13 +5,12 @@
 #include <mutex>
 #include <string>
 #include <sys/ioctl.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 
 #include "platform/case_line.hpp"
 #include "platform/output.hpp"
+#include "platform/program_thread.hpp"
 #include "platform/text_columns.hpp"
 
 namespace halvo_platform {
@@ -32,11 +31,8 @@ class ProgressDisplay::Redraw {
 public:
     explicit Redraw(std::string line) : line_(std::move(line)) {
         showStatusLine(line_);
-        try {
-            thread_ = std::thread([this] { run(); });
-        } catch (const std::system_error&) {
-            // No thread to be had: the line is still shown, only not redrawn after other output.
-        }
+        // No thread to be had: the line is still shown, only not redrawn after other output.
+        (void)thread_.start([this] { run(); });
     }
 
     ~Redraw() {
@@ -45,7 +41,7 @@ public:
             running_ = false;
         }
         wake_.notify_all();
-        if (thread_.joinable()) thread_.join();
+        thread_.join();
     }
 
     Redraw(const Redraw&) = delete;
@@ -61,7 +57,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool running_ = true;
-    std::thread thread_;
+    ProgramThread thread_;
 };
 
 ProgressDisplay::ProgressDisplay(const TerminalSettings& settings) : enabled_(settings.escapes) {}

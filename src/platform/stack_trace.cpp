@@ -50,6 +50,13 @@ _Unwind_Reason_Code captureFrame(_Unwind_Context* context, void* arg) {
 // Threads inside captureStack; the unwinder takes a lock of its own there.
 std::atomic<int> unwinding{0};
 
+// How deep this thread is in the unwinder's lookup of a frame's unwind table, which in the
+// static executable takes the unwinder's lock: a throw goes through it as well as captureStack.
+// A signal handler on a thread inside would wait for that lock for good.
+constinit thread_local std::atomic<int> lookup_depth{0};
+// Set for good once a thread inside the lookup has stopped for good in a signal handler.
+constinit std::atomic<bool> lookup_held_for_good{false};
+
 void ignoreError(void*, const char*, int) {}
 
 // Created on first use only: a passing run never reads debug information.
@@ -188,6 +195,17 @@ void putStackTrace(TextSink& sink, backtrace_state* state, std::span<const std::
 
 }  // namespace
 
+// The static link (-Wl,--wrap=_Unwind_Find_FDE) sends the unwinder's own calls of its lookup
+// here, and the lookup's real name to __real__Unwind_Find_FDE. A dynamic link cannot reach the
+// calls inside the shared unwinder, and nothing calls this there.
+extern "C" const void* __real__Unwind_Find_FDE(void* pc, void* bases);
+extern "C" const void* __wrap__Unwind_Find_FDE(void* pc, void* bases) {
+    lookup_depth.fetch_add(1);
+    const void* found = __real__Unwind_Find_FDE(pc, bases);
+    lookup_depth.fetch_sub(1);
+    return found;
+}
+
 [[gnu::noinline]] std::size_t captureStack(std::span<std::uintptr_t> out, std::size_t skip) {
     unwinding.fetch_add(1);
     const std::size_t n = unwind(out, skip + 2);  // +2: captureStack and unwind themselves
@@ -224,7 +242,11 @@ void prepareSignalSafeTrace() {
     }
 }
 
-bool unwinderBusy() { return unwinding.load() != 0; }
+bool unwinderBusy() { return unwinding.load() != 0 || lookup_depth.load() != 0 || lookup_held_for_good.load(); }
+
+void noteThreadParkedForGood() {
+    if (lookup_depth.load() != 0) lookup_held_for_good.store(true);
+}
 
 std::size_t captureStackInSignalHandler(std::span<std::uintptr_t> out) {
     if (unwinderBusy()) return 0;

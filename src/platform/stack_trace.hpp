@@ -7,7 +7,7 @@
 //
 // captureStack, formatStackTrace and formatCurrentStack allocate and may take the unwinder's
 // lock: they are not async-signal-safe. The fault path uses prepareSignalSafeTrace,
-// unwinderBusy and writeStackTrace instead, which are.
+// unwinderBusy, captureStackInSignalHandler and writeStackTrace instead, which are.
 #pragma once
 
 #include <cstddef>
@@ -41,9 +41,19 @@ void putFrame(TextSink& sink, std::string_view file, int line, std::uintptr_t ad
 // allocation and the fault path's own symbolising state (no debug information is read yet).
 void prepareSignalSafeTrace();
 
-// True while some thread is inside captureStack, when the unwinder may hold its lock: a
-// signal handler must not unwind then. Async-signal-safe.
+// True when a signal handler must not unwind, since it could wait for the unwinder's lock for
+// good: while some thread is inside captureStack; while the calling thread is inside the
+// unwinder's table lookup, which in the static executable takes that lock for any caller (a
+// throw, for one); and once a thread inside that lookup has been parked for good. A thread
+// running on inside the lookup lets the lock go, so a handler on another thread may wait for
+// it; one parked after the handler began unwinding is not seen, and the fault handler's
+// watchdog ends that report. Async-signal-safe.
 bool unwinderBusy();
+
+// For a signal handler whose thread never runs on: if the interrupted code was inside the
+// unwinder's table lookup, unwinderBusy() is true on every thread from then on.
+// Async-signal-safe.
+void noteThreadParkedForGood();
 
 // The stack of a signal handler's own thread, from the handler; returns 0 without unwinding
 // while unwinderBusy(). Async-signal-safe otherwise: no allocation, and no lock that the

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string_view>
 #include <ctime>
+#include <setjmp.h>
+#include <span>
 #include <sys/resource.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -109,11 +111,29 @@ void writeFaultLine(int signal, const siginfo_t& info) {
     sink.put("\n");
 }
 
-// From the interrupted instruction on, not from inside this handler.
+// Where a fault inside the capture of the trace goes back to, on the reporting thread alone.
+sigjmp_buf capture_fault;
+std::atomic<bool> capturing{false};
+
+// The unwinder, interrupted in the middle of its own work (installing the frame a throw lands
+// in, say), may find garbage where it reads the stack, and fault: then no frame is captured.
+std::size_t captureUnlessItFaults(std::span<std::uintptr_t> frames) {
+    if (::sigsetjmp(capture_fault, 1) != 0) {
+        capturing.store(false);
+        return 0;
+    }
+    capturing.store(true);
+    const std::size_t n = captureStackInSignalHandler(frames);
+    capturing.store(false);
+    return n;
+}
+
+// From the interrupted instruction on, not from inside this handler; the faulting address
+// alone where the stack cannot be captured.
 void writeFaultTrace(const ucontext_t& context) {
     const auto pc = static_cast<std::uintptr_t>(context.uc_mcontext.gregs[REG_RIP]);
     std::array<std::uintptr_t, 64> frames{};
-    const std::size_t n = captureStackInSignalHandler(frames);
+    const std::size_t n = captureUnlessItFaults(frames);
     const auto* at = std::find(frames.begin(), frames.begin() + n, pc);
     if (at == frames.begin() + n) {
         writeStackTrace(STDERR_FILENO, std::span(&pc, 1), true);
@@ -129,8 +149,12 @@ void onFault(int signal, siginfo_t* info, void* context) {
     const pid_t self = ::gettid();
     pid_t reporter = 0;
     if (!reporting_thread.compare_exchange_strong(reporter, self)) {
-        if (reporter == self) abortNow();  // a fault inside the report
-        for (;;) ::pause();                // the first report ends the process
+        if (reporter == self) {  // a fault inside the report
+            if (capturing.load()) ::siglongjmp(capture_fault, 1);
+            abortNow();
+        }
+        noteThreadParkedForGood();
+        for (;;) ::pause();  // the first report ends the process
     }
     startWatchdog();  // one system call, and not even the first line may block for good
     eraseStatusLineFromSignalHandler();
@@ -152,7 +176,7 @@ void onInterrupt(int signal) {
 }
 
 void installHandlers() {
-    static std::array<char, 256 * 1024> alternate_stack;
+    static std::array<char, kSignalStackBytes> alternate_stack;
     stack_t ss{};
     ss.ss_sp = alternate_stack.data();
     ss.ss_size = alternate_stack.size();

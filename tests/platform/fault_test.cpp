@@ -1,13 +1,15 @@
 // The fault handler under hostile timing: a signal from another process at a random moment
-// while the case holds the unwinder's, the heap's or standard error's lock, and a real stack
-// overflow under a small stack limit, and a parent that blocks the fault signals or limits the
-// size of files. Every child must end by SIGABRT after its one line; a child that is still
-// running after the deadline has hung.
+// while the case holds the unwinder's, the heap's or standard error's lock, or is inside a
+// throw, a real stack overflow under a small stack limit, a fault on the progress display's
+// thread, and a parent that blocks the fault signals or limits the size of files. Every child
+// must end by SIGABRT after its one line; a child that is still running after the deadline has
+// hung.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <optional>
@@ -15,10 +17,13 @@
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+#include "child_process.hpp"
 
 extern char** environ;
 
@@ -278,6 +283,67 @@ TEST(FaultHandler, AFileSizeLimitFailsTheWritesInsteadOfKillingTheProcess) {
         EXPECT_EQ(ended.exit_code, row.exit_code) << row.table << " " << row.limit << "\n" << ended.err;
         EXPECT_EQ(ended.signal, row.signal) << row.table << " " << row.limit << "\n" << ended.err;
         EXPECT_EQ(ended.err.size(), row.limit) << row.table << "\n" << ended.err;  // the limit was met
+    }
+}
+
+TEST(FaultHandler, SignalInsideAThrowIsReportedWithoutWaitingForTheUnwinder) {
+    // A report that waited for the unwinder's lock is ended by the watchdog after its first
+    // line; one that knows the lock is held prints at least the faulting address's frame.
+    const std::string expected = "1/1 fixture.test.throws and catches until a signal ends it...Segmentation fault "
+                                 "sent by pid " + std::to_string(::getpid()) + "\n";
+    std::mt19937 random(20260407);
+    std::uniform_int_distribution<int> delay_us(0, 3000);
+    int failures = 0;
+    for (int attempt = 0; attempt < (kSanitized ? 20 : 60) && failures < 3; ++attempt) {
+        const auto delay = std::chrono::microseconds(delay_us(random));
+        const Ended ended = runFixture({.table = "throwing", .signal_after = delay});
+        const bool ok = !ended.hung && ended.signal == SIGABRT && ended.err.starts_with(expected) &&
+                        ended.err.find(" (harness_fixture)\n", expected.size()) != std::string::npos;
+        if (!ok) ++failures;
+        EXPECT_TRUE(ok) << "attempt " << attempt << " after " << delay.count() << " us: "
+                        << (ended.hung ? "hung" : "signal " + std::to_string(ended.signal)) << "\n" << ended.err;
+    }
+}
+
+std::vector<pid_t> threadsBesidesMain(pid_t pid) {
+    std::vector<pid_t> threads;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        const pid_t tid = std::stoi(entry.path().filename().string());
+        if (tid != pid) threads.push_back(tid);
+    }
+    return threads;
+}
+
+TEST(FaultHandler, FaultOnTheProgressThreadUnderASmallStackLimitGetsTheWholeReport) {
+    // The sanitizers' runtimes start other threads of their own, and need more stack to start.
+    if (kSanitized) GTEST_SKIP() << "needs a process whose only threads are the program's";
+    const std::string first_line = "Segmentation fault sent by pid " + std::to_string(::getpid()) + "\r\n";
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        bool signalled = false;
+        const halvo_test::PtyResult r = halvo_test::runInPty({
+            .program = kFixture,
+            .env = {{"HALVO_FIXTURE_TABLE", "waiting"}, {"TERM", "xterm"}},
+            .stack_bytes = 16 * 1024,
+            .on_output =
+                [&](pid_t pid, int, std::string_view output) {
+                    if (signalled || output.find("[1/1] fixture.test.waits") == std::string_view::npos) return;
+                    // The line is shown before the thread that redraws it starts.
+                    const auto until = std::chrono::steady_clock::now() + kDeadline;
+                    std::vector<pid_t> threads = threadsBesidesMain(pid);
+                    while (threads.size() != 1 && std::chrono::steady_clock::now() < until) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        threads = threadsBesidesMain(pid);
+                    }
+                    signalled = threads.size() == 1 && ::syscall(SYS_tgkill, pid, threads[0], SIGSEGV) == 0;
+                },
+        });
+        ASSERT_TRUE(signalled) << r.output;
+        EXPECT_EQ(r.signal, SIGABRT) << r.output;
+        const std::size_t fault = r.output.find(first_line);
+        ASSERT_NE(fault, std::string::npos) << r.output;
+        // A trace follows, of the thread wherever it was (starting, or waiting to redraw).
+        EXPECT_NE(r.output.find(" (harness_fixture)\r\n", fault), std::string::npos) << r.output;
     }
 }
 

@@ -1,10 +1,17 @@
 // Terminal mode, black box: the fixture run on a pseudo-terminal and over pipes, for the
-// progress line, colour and the progress channel.
+// progress line (during a fault report too), colour and the progress channel.
 #include <array>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <regex>
 #include <string>
 #include <string_view>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -146,21 +153,34 @@ TEST(TerminalMode, InterruptedRunLeavesNoStatusLineAndEndsByItsSignal) {
     const std::string status = "[1/1] fixture.test.reads its input to the end";
     struct Row {
         const char* what;
-        PtyActions actions;
+        int ignored;  // set to SIG_IGN by the parent
+        int sent;     // sent once the status line shows; 0 for none
+        const char* typed;
         int signal;  // the one that ended the child; 0 when it exited
     };
     const std::array rows{
-        Row{"Ctrl-C", {.after = status, .typed = "\x03"}, SIGINT},
-        Row{"SIGTERM", {.after = status, .signal = SIGTERM}, SIGTERM},
-        Row{"SIGHUP", {.after = status, .signal = SIGHUP}, SIGHUP},
+        Row{"Ctrl-C", 0, 0, "\x03", SIGINT},
+        Row{"SIGTERM", 0, SIGTERM, "", SIGTERM},
+        Row{"SIGHUP", 0, SIGHUP, "", SIGHUP},
         // What the parent ignores (nohup, a background job) stays ignored: the case goes on
         // until its input ends (Ctrl-D).
-        Row{"ignored SIGHUP", {.ignored = SIGHUP, .after = status, .signal = SIGHUP, .typed = "\x04"}, 0},
-        Row{"ignored SIGINT", {.ignored = SIGINT, .after = status, .signal = SIGINT, .typed = "\x04"}, 0},
+        Row{"ignored SIGHUP", SIGHUP, SIGHUP, "\x04", 0},
+        Row{"ignored SIGINT", SIGINT, SIGINT, "\x04", 0},
     };
     for (const Row& row : rows) {
-        const PtyResult r =
-            runInPty(HALVO_FIXTURE_PATH, {{"HALVO_FIXTURE_TABLE", "reading"}, {"TERM", "xterm"}}, 80, row.actions);
+        bool acted = false;
+        const PtyResult r = runInPty({
+            .program = HALVO_FIXTURE_PATH,
+            .env = {{"HALVO_FIXTURE_TABLE", "reading"}, {"TERM", "xterm"}},
+            .ignored = row.ignored,
+            .on_output =
+                [&](pid_t pid, int terminal, std::string_view output) {
+                    if (acted || output.find(status) == std::string_view::npos) return;
+                    if (row.sent != 0) ::kill(pid, row.sent);
+                    (void)!::write(terminal, row.typed, std::strlen(row.typed));
+                    acted = true;
+                },
+        });
         EXPECT_EQ(r.signal, row.signal) << row.what << "\n" << r.output;
         const std::vector<std::string> screen = screenLines(r.output);
         for (const std::string& line : screen) EXPECT_EQ(line.find("[1/1]"), std::string::npos) << row.what;
@@ -168,6 +188,36 @@ TEST(TerminalMode, InterruptedRunLeavesNoStatusLineAndEndsByItsSignal) {
             EXPECT_EQ(r.exit_code, 0) << row.what;
             EXPECT_EQ(screen, (std::vector<std::string>{"All 1 tests passed."})) << row.what << "\n" << r.output;
         }
+    }
+}
+
+TEST(TerminalMode, StatusLineIsNotDrawnAgainOnceAFaultIsReported) {
+    // The case erases the status line over and over, and the progress thread puts it back every
+    // 100 ms. The terminal holds the output back (as Ctrl-S does) while the fault is reported,
+    // for longer than that, so that a redraw would come in the middle of the report.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        bool signalled = false;
+        const PtyResult r = runInPty({
+            .program = HALVO_FIXTURE_PATH,
+            .env = {{"HALVO_FIXTURE_TABLE", "allocating"}, {"TERM", "xterm"}},
+            .on_output =
+                [&](pid_t pid, int terminal, std::string_view output) {
+                    if (signalled || output.find("[1/1] fixture.test.allocates") == std::string_view::npos) return;
+                    const int held = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+                    ASSERT_GE(held, 0);
+                    ASSERT_EQ(::tcflow(held, TCOOFF), 0);
+                    signalled = ::kill(pid, SIGSEGV) == 0;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                    EXPECT_EQ(::tcflow(held, TCOON), 0);
+                    ::close(held);
+                },
+        });
+        ASSERT_TRUE(signalled) << r.output;
+        EXPECT_EQ(r.signal, SIGABRT) << r.output;
+        const std::vector<std::string> screen = screenLines(r.output);
+        ASSERT_FALSE(screen.empty()) << r.output;
+        EXPECT_TRUE(screen.front().starts_with("Segmentation fault sent by pid ")) << r.output;
+        for (const std::string& line : screen) EXPECT_EQ(line.find("[1/1]"), std::string::npos) << r.output;
     }
 }
 

@@ -175,27 +175,39 @@ ChildResult runChild(const ChildSpec& spec) {
     return result;
 }
 
-PtyResult runInPty(const std::string& program, const Environment& env, unsigned short columns,
-                   const PtyActions& actions) {
-    std::vector<std::string> args{program};
-    std::vector<std::string> environment = childEnvironment(env);
+PtyResult runInPty(const std::string& program, const Environment& env, unsigned short columns) {
+    return runInPty(PtySpec{.program = program, .env = env, .columns = columns});
+}
+
+PtyResult runInPty(const PtySpec& spec) {
+    std::vector<std::string> args{spec.program};
+    std::vector<std::string> environment = childEnvironment(spec.env);
+    if (spec.stack_bytes != 0) {
+        std::erase_if(environment, [](const std::string& entry) {
+            return !entry.substr(0, entry.find('=')).ends_with("SAN_OPTIONS");
+        });
+        for (const auto& [name, value] : spec.env) environment.push_back(name + "=" + value);
+    }
     std::vector<char*> argv = pointers(args);
     std::vector<char*> envp = pointers(environment);
 
     winsize size{};
     size.ws_row = 24;
-    size.ws_col = columns;
+    size.ws_col = spec.columns;
     int master = -1;
     const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
     if (pid < 0) throw std::runtime_error("forkpty failed");
     if (pid == 0) {
-        if (actions.ignored != 0) ::signal(actions.ignored, SIG_IGN);
+        if (spec.ignored != 0) ::signal(spec.ignored, SIG_IGN);
+        if (spec.stack_bytes != 0) {
+            const rlimit limit{spec.stack_bytes, spec.stack_bytes};
+            ::setrlimit(RLIMIT_STACK, &limit);
+        }
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
 
     PtyResult result;
-    bool acted = actions.after.empty();
     const auto deadline = std::chrono::steady_clock::now() + kDeadline;
     for (;;) {
         pollfd polled{master, POLLIN, 0};
@@ -211,11 +223,7 @@ PtyResult runInPty(const std::string& program, const Environment& env, unsigned 
         // Once the child has gone and its side of the terminal is closed, reads fail with EIO.
         if (n <= 0) break;
         result.output.append(buffer.data(), static_cast<std::size_t>(n));
-        if (!acted && result.output.find(actions.after) != std::string::npos) {
-            if (actions.signal != 0) ::kill(pid, actions.signal);
-            (void)!::write(master, actions.typed.data(), actions.typed.size());
-            acted = true;
-        }
+        if (spec.on_output) spec.on_output(pid, master, result.output);
     }
     ::close(master);
     waitForChild(pid, result.exit_code, result.signal);

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -43,17 +46,22 @@ struct PtyResult {
     int signal = 0;
 };
 
-// What a user or a parent does to a child on a terminal: `ignored` (if not 0) is set to SIG_IGN
-// before exec; once the output holds `after`, `signal` (if not 0) is sent, then `typed` typed.
-struct PtyActions {
+struct PtySpec {
+    std::string program{};
+    Environment env{};
+    unsigned short columns = 80;
+    // RLIMIT_STACK of the child; 0 leaves it. Under a limit the environment is kept to `env` and
+    // the sanitizers' settings: the arguments and environment may take only a quarter of it.
+    std::size_t stack_bytes = 0;
+    // If not 0, set to SIG_IGN before exec, as nohup or a shell's background job does.
     int ignored = 0;
-    std::string after{};
-    int signal = 0;
-    std::string typed{};
+    // Called after each read with the child's pid, the terminal's master side and everything
+    // the terminal received so far.
+    std::function<void(pid_t child, int terminal, std::string_view output)> on_output{};
 };
 
 // Runs `program` with standard input, output and error on a pseudo-terminal `columns` wide.
-PtyResult runInPty(const std::string& program, const Environment& env, unsigned short columns = 80,
-                   const PtyActions& actions = {});
+PtyResult runInPty(const std::string& program, const Environment& env, unsigned short columns = 80);
+PtyResult runInPty(const PtySpec& spec);
 
 }  // namespace halvo_test
