@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <unwind.h>
 
+#include "platform/own_descriptor.hpp"
+
 // libstdc++'s demangler that hands out its text in pieces instead of allocating it: it works
 // on the stack alone, which makes it usable in a signal handler. Returns 0 on success. Only
 // the static library exports it (beside __cxa_demangle, which pulls it in); in a dynamically
@@ -91,7 +93,7 @@ void putSourceLine(TextSink& sink, std::string_view file, int line) {
     std::array<char, 4096> path{};
     if (line <= 0 || file.empty() || file.size() >= path.size()) return;
     file.copy(path.data(), file.size());
-    const int fd = ::open(path.data(), O_RDONLY | O_CLOEXEC);
+    const int fd = openOwnDescriptor(path.data(), O_RDONLY);
     if (fd < 0) return;
     std::array<char, 4096> chunk{};
     int current = 1;

@@ -57,6 +57,18 @@ Pipe makePipe() {
     return {fds[0], fds[1]};
 }
 
+void fillPipe(int write_end) {
+    const int flags = ::fcntl(write_end, F_GETFL);
+    ::fcntl(write_end, F_SETFL, flags | O_NONBLOCK);
+    const std::string block(4096, '.');
+    while (::write(write_end, block.data(), block.size()) > 0) {
+    }
+    // What still fits, byte by byte, so that not even the shortest line does.
+    while (::write(write_end, block.data(), 1) > 0) {
+    }
+    ::fcntl(write_end, F_SETFL, flags);
+}
+
 void closeFd(int& fd) {
     if (fd >= 0) ::close(fd);
     fd = -1;
@@ -100,6 +112,7 @@ ChildResult runChild(const ChildSpec& spec) {
     Pipe out = makePipe();
     Pipe err = makePipe();
     Pipe progress = spec.progress_pipe ? makePipe() : Pipe{};
+    if (spec.progress_full) fillPipe(progress.write);
 
     const pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
@@ -109,6 +122,11 @@ ChildResult runChild(const ChildSpec& spec) {
         placeDescriptor(err.write, 2);
         if (spec.progress_pipe) placeDescriptor(progress.write, 3);
         if (spec.progress_on_output) ::dup2(out.write, 3);
+        for (const int fd : spec.closed) ::close(fd);
+        if (spec.open_files != 0) {
+            const rlimit limit{spec.open_files, spec.open_files};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
         if (spec.address_space_bytes != 0) {
             const rlimit limit{spec.address_space_bytes, spec.address_space_bytes};
             ::setrlimit(RLIMIT_AS, &limit);
@@ -124,7 +142,7 @@ ChildResult runChild(const ChildSpec& spec) {
     if (spec.close_progress_early) closeFd(progress.read);
     // Held open to the end, out of the polled set: writes to it fill the pipe and then wait.
     int unread_progress = -1;
-    if (spec.progress_unread) std::swap(unread_progress, progress.read);
+    if (spec.progress_unread || spec.progress_full) std::swap(unread_progress, progress.read);
     ::fcntl(in.write, F_SETFL, O_NONBLOCK);
 
     ChildResult result;

@@ -24,6 +24,9 @@ struct ChildSpec {
     bool close_progress_early = false;   // nobody reads the progress pipe: it is closed
     bool progress_unread = false;        // the progress pipe stays open but is never read
     bool progress_on_output = false;     // descriptor 3 is a copy of standard output
+    bool progress_full = false;          // the progress pipe is full from the start, and never read
+    std::vector<int> closed{};           // descriptors the child starts with closed
+    std::size_t open_files = 0;          // RLIMIT_NOFILE of the child; 0 leaves it
     std::size_t address_space_bytes = 0; // RLIMIT_AS of the child; 0 leaves it
 };
 
