@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -22,12 +23,24 @@ constexpr char kVariable[] = "HALVO_PROGRESS_FD";
 
 void warn(const std::string& message) { log(LogLevel::warn, "harness", message); }
 
+// The terminal behind `fd` by its device number, 0 when `fd` is no terminal: /dev/tty (and
+// /dev/console) is another inode than the terminal it stands for.
+unsigned terminalDevice(int fd) {
+    unsigned device = 0;
+    if (!::isatty(fd) || ::ioctl(fd, TIOCGDEV, &device) != 0) return 0;
+    return device;
+}
+
 // Compares the files, not the numbers: "3>&1" gives descriptor 3 the frame output's file.
 bool sameFile(int a, int b) {
     if (a == b) return true;
     struct stat sa {};
     struct stat sb {};
-    return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0) return false;
+    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) return true;
+    if (!S_ISCHR(sa.st_mode) || !S_ISCHR(sb.st_mode)) return false;
+    const unsigned terminal = terminalDevice(a);
+    return terminal != 0 && terminal == terminalDevice(b);
 }
 
 bool writablePipe(int fd) {

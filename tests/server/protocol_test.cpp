@@ -287,6 +287,20 @@ TEST(ServerMode, ProgressOnTheFrameOutputIsRefused) {
     }
 }
 
+TEST(ServerMode, ProgressOnTheFrameOutputsTerminalIsRefused) {
+    // /dev/tty is another file than the terminal it stands for.
+    const ChildResult r = runChild({.program = HARNESS_FIXTURE_PATH,
+                                    .args = {"--listen=-"},
+                                    .env = {{"HALVO_PROGRESS_FD", "3"}},
+                                    .input = runTestFrame(0) + exitFrame(),
+                                    .output_on_terminal = true,
+                                    .progress_on_tty = true});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "[harness] (warn): HALVO_PROGRESS_FD=3 names a descriptor the harness itself writes on; "
+                     "progress reports are off\n");
+    EXPECT_EQ(splitFrames(r.out).frames, (std::vector<Frame>{{0, kVersion}, results(0, 0)}));
+}
+
 TEST(ServerMode, AClosedFrameOutputStaysClosedWithAProgressDescriptor) {
     // As without one: the channel's own file of its pipe does not take the closed number.
     const ChildResult r = runChild({.program = HARNESS_FIXTURE_PATH,

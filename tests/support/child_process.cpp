@@ -10,8 +10,10 @@
 #include <pty.h>
 #include <stdexcept>
 #include <string_view>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <utility>
 
@@ -55,6 +57,21 @@ Pipe makePipe() {
     std::array<int, 2> fds{};
     if (::pipe2(fds.data(), O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
     return {fds[0], fds[1]};
+}
+
+// A pseudo-terminal that passes bytes through unchanged: `read` is its master side, `write`
+// the terminal a child gets.
+Pipe makeRawTerminal() {
+    int master = -1;
+    int terminal = -1;
+    if (::openpty(&master, &terminal, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+    termios settings{};
+    ::tcgetattr(terminal, &settings);
+    ::cfmakeraw(&settings);
+    ::tcsetattr(terminal, TCSANOW, &settings);
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(terminal, F_SETFD, FD_CLOEXEC);
+    return {master, terminal};
 }
 
 void fillPipe(int write_end) {
@@ -113,6 +130,7 @@ ChildResult runChild(const ChildSpec& spec) {
     Pipe err = makePipe();
     Pipe progress = spec.progress_pipe ? makePipe() : Pipe{};
     if (spec.progress_full) fillPipe(progress.write);
+    Pipe terminal = spec.output_on_terminal ? makeRawTerminal() : Pipe{};
 
     const pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
@@ -122,6 +140,12 @@ ChildResult runChild(const ChildSpec& spec) {
         placeDescriptor(err.write, 2);
         if (spec.progress_pipe) placeDescriptor(progress.write, 3);
         if (spec.progress_on_output) ::dup2(out.write, 3);
+        if (spec.output_on_terminal) {
+            ::setsid();
+            ::ioctl(terminal.write, TIOCSCTTY, 0);
+            placeDescriptor(terminal.write, 1);
+        }
+        if (spec.progress_on_tty) placeDescriptor(::open("/dev/tty", O_WRONLY | O_CLOEXEC), 3);
         for (const int fd : spec.closed) ::close(fd);
         if (spec.open_files != 0) {
             const rlimit limit{spec.open_files, spec.open_files};
@@ -138,6 +162,11 @@ ChildResult runChild(const ChildSpec& spec) {
     closeFd(out.write);
     closeFd(err.write);
     closeFd(progress.write);
+    if (spec.output_on_terminal) {
+        closeFd(terminal.write);
+        closeFd(out.read);
+        out.read = terminal.read;
+    }
     if (spec.close_output_early) closeFd(out.read);
     if (spec.close_progress_early) closeFd(progress.read);
     // Held open to the end, out of the polled set: writes to it fill the pipe and then wait.
