@@ -152,10 +152,11 @@ int onFrame(void* data, std::uintptr_t, const char* file, int line, const char* 
     auto* frame = static_cast<Frame*>(data);
     if (file == nullptr && function == nullptr) return 0;
     frame->found = true;
-    putFrameHead(*frame->sink, file != nullptr ? file : "", line, frame->address);
+    const std::string_view name = file != nullptr ? lineTableFileName(file) : "";
+    putFrameHead(*frame->sink, name, line, frame->address);
     putDemangled(*frame->sink, function, frame->in_signal_handler);
     putBinary(*frame->sink, frame->binary);
-    if (file != nullptr) putSourceLine(*frame->sink, file, line);
+    putSourceLine(*frame->sink, name, line);
     return 0;
 }
 
@@ -189,6 +190,13 @@ void putStackTrace(TextSink& sink, backtrace_state* state, std::span<const std::
 }
 
 }  // namespace
+
+std::string_view lineTableFileName(std::string_view joined) {
+    const std::size_t doubled = joined.find("//");
+    if (doubled == std::string_view::npos) return joined;
+    const std::size_t name = joined.find_first_not_of('/', doubled);
+    return name == std::string_view::npos ? joined : joined.substr(name - 1);
+}
 
 [[gnu::noinline]] std::size_t captureStack(std::span<std::uintptr_t> out, std::size_t skip) {
     unwinding.fetch_add(1);
