@@ -7,11 +7,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 #include "platform/case_line.hpp"
+#include "platform/own_descriptor.hpp"
 #include "platform/platform.hpp"
 
 namespace halvo_platform {
@@ -21,23 +23,42 @@ constexpr char kVariable[] = "HALVO_PROGRESS_FD";
 
 void warn(const std::string& message) { log(LogLevel::warn, "harness", message); }
 
+// The terminal behind `fd` by its device number, 0 when `fd` is no terminal: /dev/tty (and
+// /dev/console) is another inode than the terminal it stands for.
+unsigned terminalDevice(int fd) {
+    unsigned device = 0;
+    if (!::isatty(fd) || ::ioctl(fd, TIOCGDEV, &device) != 0) return 0;
+    return device;
+}
+
 // Compares the files, not the numbers: "3>&1" gives descriptor 3 the frame output's file.
 bool sameFile(int a, int b) {
     if (a == b) return true;
     struct stat sa {};
     struct stat sb {};
-    return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0) return false;
+    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) return true;
+    if (!S_ISCHR(sa.st_mode) || !S_ISCHR(sb.st_mode)) return false;
+    const unsigned terminal = terminalDevice(a);
+    return terminal != 0 && terminal == terminalDevice(b);
 }
 
-// A non-blocking open file of the pipe behind `fd`, or -1 where there is none to be had (not a
-// pipe, not open for writing, no /proc, no reader yet).
-int ownNonBlockingPipe(int fd) {
+bool writablePipe(int fd) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return false;
     const int access = ::fcntl(fd, F_GETFL) & O_ACCMODE;
-    if (access != O_WRONLY && access != O_RDWR) return -1;
+    return access == O_WRONLY || access == O_RDWR;
+}
+
+// A non-blocking open file of the pipe behind `fd`, or -1 with errno (ENXIO: the pipe has no
+// reader).
+int ownNonBlockingFile(int fd) {
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    return ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    return openOwnDescriptor(path.c_str(), O_WRONLY | O_NONBLOCK);
+}
+
+void warnStopped(int number, int error) {
+    warn("progress reports to descriptor " + std::to_string(number) + " stopped: " + std::strerror(error));
 }
 
 // One write of what the file takes now: a byte count, or -1 with errno (EAGAIN when it takes
@@ -92,8 +113,19 @@ ProgressChannel ProgressChannel::fromEnvironment(std::span<const int> reserved) 
         warn(setting + " names a descriptor that is not open; progress reports are off");
         return {};
     }
-    if (const int own = ownNonBlockingPipe(*fd); own >= 0) return ProgressChannel(*fd, own, true);
-    return ProgressChannel(*fd, *fd, false);
+    if (!writablePipe(*fd)) return ProgressChannel(*fd, *fd, false);
+    if (const int own = ownNonBlockingFile(*fd); own >= 0) return ProgressChannel(*fd, own, true);
+    const int error = errno;
+    // Without a reader every write fails at once, as the first one would say.
+    if (error == ENXIO) {
+        warnStopped(*fd, EPIPE);
+        return {};
+    }
+    // The parent's description of a pipe may block, and another writer can fill the pipe
+    // between a poll and the write: without a file of its own the channel cannot keep its word.
+    warn(setting + " names a pipe that cannot be written without waiting (" + std::strerror(error) +
+         "); progress reports are off");
+    return {};
 }
 
 ProgressChannel::ProgressChannel(ProgressChannel&& other) noexcept { swap(other); }
@@ -133,8 +165,7 @@ bool ProgressChannel::flushPending() {
         const ssize_t n = writeWithoutWaiting(fd_, own_description_, pending_);
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
         if (n <= 0) {
-            const int error = n < 0 ? errno : EIO;
-            warn("progress reports to descriptor " + std::to_string(number_) + " stopped: " + std::strerror(error));
+            warnStopped(number_, n < 0 ? errno : EIO);
             closeChannel();
             return false;
         }

@@ -4,8 +4,9 @@
 // The channel never holds up the run: a line the reader does not take at once is dropped and
 // counted, and the count is reported once, as a warning, when the channel closes. A pipe is
 // written through a non-blocking open file of its own, so that the parent's description keeps
-// its flags and other writers on the same pipe cannot make a write wait; any other file is
-// written only when poll says it takes bytes now.
+// its flags and other writers on the same pipe cannot make a write wait (where there is no
+// such file to be had, the channel stays off); any other file is written only when poll says
+// it takes bytes now.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +29,8 @@ public:
 
     // Reads HALVO_PROGRESS_FD. Unset or empty: no channel. A value that is not a number,
     // names a closed descriptor, or refers to the same file as one of `reserved` (descriptors
-    // the harness itself speaks on) is ignored with a warning.
+    // the harness itself speaks on) is ignored with a warning, and so is a pipe that the
+    // channel cannot open a non-blocking file of.
     static ProgressChannel fromEnvironment(std::span<const int> reserved = {});
 
     // Offers the case's line. A write that fails closes the channel with a warning: progress

@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <unwind.h>
 
+#include "platform/own_descriptor.hpp"
+
 // libstdc++'s demangler that hands out its text in pieces instead of allocating it: it works
 // on the stack alone, which makes it usable in a signal handler. Returns 0 on success. Only
 // the static library exports it (beside __cxa_demangle, which pulls it in); in a dynamically
@@ -98,7 +100,7 @@ void putSourceLine(TextSink& sink, std::string_view file, int line) {
     std::array<char, 4096> path{};
     if (line <= 0 || file.empty() || file.size() >= path.size()) return;
     file.copy(path.data(), file.size());
-    const int fd = ::open(path.data(), O_RDONLY | O_CLOEXEC);
+    const int fd = openOwnDescriptor(path.data(), O_RDONLY);
     if (fd < 0) return;
     std::array<char, 4096> chunk{};
     int current = 1;
@@ -157,10 +159,11 @@ int onFrame(void* data, std::uintptr_t, const char* file, int line, const char* 
     auto* frame = static_cast<Frame*>(data);
     if (file == nullptr && function == nullptr) return 0;
     frame->found = true;
-    putFrameHead(*frame->sink, file != nullptr ? file : "", line, frame->address);
+    const std::string_view name = file != nullptr ? lineTableFileName(file) : "";
+    putFrameHead(*frame->sink, name, line, frame->address);
     putDemangled(*frame->sink, function, frame->in_signal_handler);
     putBinary(*frame->sink, frame->binary);
-    if (file != nullptr) putSourceLine(*frame->sink, file, line);
+    putSourceLine(*frame->sink, name, line);
     return 0;
 }
 
@@ -204,6 +207,13 @@ extern "C" const void* __wrap__Unwind_Find_FDE(void* pc, void* bases) {
     const void* found = __real__Unwind_Find_FDE(pc, bases);
     lookup_depth.fetch_sub(1);
     return found;
+}
+
+std::string_view lineTableFileName(std::string_view joined) {
+    const std::size_t doubled = joined.find("//");
+    if (doubled == std::string_view::npos) return joined;
+    const std::size_t name = joined.find_first_not_of('/', doubled);
+    return name == std::string_view::npos ? joined : joined.substr(name - 1);
 }
 
 [[gnu::noinline]] std::size_t captureStack(std::span<std::uintptr_t> out, std::size_t skip) {

@@ -33,6 +33,14 @@ std::string formatStackTrace(std::span<const std::uintptr_t> addresses, bool fir
 // The trace of the caller, formatted; `skip` frames above the caller are left out.
 std::string formatCurrentStack(std::size_t skip = 0);
 
+// The source file's name in a file name as libbacktrace gives it. libbacktrace joins every file
+// name of a DWARF 5 line table to its directory, even a name that is absolute already (clang
+// writes them so for a source outside the build folder): "{directory}/" then "/…/file.cpp".
+// Directories as compilers write them hold no "//" and end in no slash, so the first "//" is
+// where a join put an absolute name: the name is taken from the last slash of that run on. A
+// name without "//" is returned as it is. Async-signal-safe.
+std::string_view lineTableFileName(std::string_view joined);
+
 // One frame line in the format above, for a place known by its source position; then the
 // source line where the file can be read. Async-signal-safe when the sink is.
 void putFrame(TextSink& sink, std::string_view file, int line, std::uintptr_t address, std::string_view function);

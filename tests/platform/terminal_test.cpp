@@ -302,5 +302,38 @@ TEST(ProgressChannel, AReaderThatGoesAwayStopsTheReportsWithOneWarning) {
               "1/2 fixture.test.passes...OK\n2/2 fixture.test.passes...OK\nAll 2 tests passed.\n");
 }
 
+TEST(ProgressChannel, AClosedStandardErrorStaysClosed) {
+    // The channel's own file of the pipe must not take the closed number: the report would go
+    // into the progress stream, or wait there for room that never comes.
+    for (const bool full : {false, true}) {
+        const ChildResult r = runChild({.program = HALVO_FIXTURE_PATH,
+                                        .env = with(kPassingTable, {{"HALVO_PROGRESS_FD", "3"}}),
+                                        .progress_pipe = true,
+                                        .progress_full = full,
+                                        .closed = {2}});
+        EXPECT_EQ(r.signal, 0) << full;
+        EXPECT_EQ(r.exit_code, 0) << full;
+        EXPECT_EQ(r.progress, full ? "" : "1/2 fixture.test.passes\n2/2 fixture.test.passes\n");
+    }
+}
+
+TEST(ProgressChannel, WithoutADescriptorForItsOwnFileOfThePipeTheReportsAreOff) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' builds link dynamically: the loader needs a free descriptor before main";
+#endif
+    // Descriptors 0 to 3 are all there is: a write through the parent's open file of the pipe
+    // could wait, so there is none.
+    const ChildResult r = runChild({.program = HALVO_FIXTURE_PATH,
+                                    .env = with(kPassingTable, {{"HALVO_PROGRESS_FD", "3"}}),
+                                    .progress_pipe = true,
+                                    .open_files = 4});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.progress, "");
+    EXPECT_EQ(r.err,
+              "[harness] (warn): HALVO_PROGRESS_FD=3 names a pipe that cannot be written without waiting (Too many "
+              "open files); progress reports are off\n"
+              "1/2 fixture.test.passes...OK\n2/2 fixture.test.passes...OK\nAll 2 tests passed.\n");
+}
+
 }  // namespace
 }  // namespace terminal_test

@@ -294,6 +294,33 @@ TEST(ServerMode, ProgressOnTheFrameOutputIsRefused) {
     }
 }
 
+TEST(ServerMode, ProgressOnTheFrameOutputsTerminalIsRefused) {
+    // /dev/tty is another file than the terminal it stands for.
+    const ChildResult r = runChild({.program = HARNESS_FIXTURE_PATH,
+                                    .args = {"--listen=-"},
+                                    .env = {{"HALVO_PROGRESS_FD", "3"}},
+                                    .input = runTestFrame(0) + exitFrame(),
+                                    .output_on_terminal = true,
+                                    .progress_on_tty = true});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "[harness] (warn): HALVO_PROGRESS_FD=3 names a descriptor the harness itself writes on; "
+                     "progress reports are off\n");
+    EXPECT_EQ(splitFrames(r.out).frames, (std::vector<Frame>{{0, kVersion}, results(0, 0)}));
+}
+
+TEST(ServerMode, AClosedFrameOutputStaysClosedWithAProgressDescriptor) {
+    // As without one: the channel's own file of its pipe does not take the closed number.
+    const ChildResult r = runChild({.program = HARNESS_FIXTURE_PATH,
+                                    .args = {"--listen=-"},
+                                    .env = {{"HALVO_PROGRESS_FD", "3"}},
+                                    .input = queryMetadataFrame() + runTestFrame(0) + exitFrame(),
+                                    .progress_pipe = true,
+                                    .closed = {1}});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "unable to write a frame: Bad file descriptor\n");
+    EXPECT_EQ(r.progress, "");
+}
+
 TEST(ServerMode, AProgressReaderThatFallsBehindNeverHoldsUpTheSession) {
     // Far more lines than a pipe holds, and nobody reads them.
     constexpr std::uint32_t kRuns = 5000;

@@ -10,8 +10,10 @@
 #include <pty.h>
 #include <stdexcept>
 #include <string_view>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <utility>
 
@@ -57,6 +59,33 @@ Pipe makePipe() {
     return {fds[0], fds[1]};
 }
 
+// A pseudo-terminal that passes bytes through unchanged: `read` is its master side, `write`
+// the terminal a child gets.
+Pipe makeRawTerminal() {
+    int master = -1;
+    int terminal = -1;
+    if (::openpty(&master, &terminal, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+    termios settings{};
+    ::tcgetattr(terminal, &settings);
+    ::cfmakeraw(&settings);
+    ::tcsetattr(terminal, TCSANOW, &settings);
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(terminal, F_SETFD, FD_CLOEXEC);
+    return {master, terminal};
+}
+
+void fillPipe(int write_end) {
+    const int flags = ::fcntl(write_end, F_GETFL);
+    ::fcntl(write_end, F_SETFL, flags | O_NONBLOCK);
+    const std::string block(4096, '.');
+    while (::write(write_end, block.data(), block.size()) > 0) {
+    }
+    // What still fits, byte by byte, so that not even the shortest line does.
+    while (::write(write_end, block.data(), 1) > 0) {
+    }
+    ::fcntl(write_end, F_SETFL, flags);
+}
+
 void closeFd(int& fd) {
     if (fd >= 0) ::close(fd);
     fd = -1;
@@ -100,6 +129,8 @@ ChildResult runChild(const ChildSpec& spec) {
     Pipe out = makePipe();
     Pipe err = makePipe();
     Pipe progress = spec.progress_pipe ? makePipe() : Pipe{};
+    if (spec.progress_full) fillPipe(progress.write);
+    Pipe terminal = spec.output_on_terminal ? makeRawTerminal() : Pipe{};
 
     const pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
@@ -109,6 +140,17 @@ ChildResult runChild(const ChildSpec& spec) {
         placeDescriptor(err.write, 2);
         if (spec.progress_pipe) placeDescriptor(progress.write, 3);
         if (spec.progress_on_output) ::dup2(out.write, 3);
+        if (spec.output_on_terminal) {
+            ::setsid();
+            ::ioctl(terminal.write, TIOCSCTTY, 0);
+            placeDescriptor(terminal.write, 1);
+        }
+        if (spec.progress_on_tty) placeDescriptor(::open("/dev/tty", O_WRONLY | O_CLOEXEC), 3);
+        for (const int fd : spec.closed) ::close(fd);
+        if (spec.open_files != 0) {
+            const rlimit limit{spec.open_files, spec.open_files};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
         if (spec.address_space_bytes != 0) {
             const rlimit limit{spec.address_space_bytes, spec.address_space_bytes};
             ::setrlimit(RLIMIT_AS, &limit);
@@ -120,11 +162,16 @@ ChildResult runChild(const ChildSpec& spec) {
     closeFd(out.write);
     closeFd(err.write);
     closeFd(progress.write);
+    if (spec.output_on_terminal) {
+        closeFd(terminal.write);
+        closeFd(out.read);
+        out.read = terminal.read;
+    }
     if (spec.close_output_early) closeFd(out.read);
     if (spec.close_progress_early) closeFd(progress.read);
     // Held open to the end, out of the polled set: writes to it fill the pipe and then wait.
     int unread_progress = -1;
-    if (spec.progress_unread) std::swap(unread_progress, progress.read);
+    if (spec.progress_unread || spec.progress_full) std::swap(unread_progress, progress.read);
     ::fcntl(in.write, F_SETFL, O_NONBLOCK);
 
     ChildResult result;

@@ -27,6 +27,13 @@ struct ChildSpec {
     bool close_progress_early = false;   // nobody reads the progress pipe: it is closed
     bool progress_unread = false;        // the progress pipe stays open but is never read
     bool progress_on_output = false;     // descriptor 3 is a copy of standard output
+    bool progress_full = false;          // the progress pipe is full from the start, and never read
+    // Standard output is a pseudo-terminal in raw mode, the child's controlling terminal; `out`
+    // is what it received. With progress_on_tty, descriptor 3 is /dev/tty, opened by the child.
+    bool output_on_terminal = false;
+    bool progress_on_tty = false;
+    std::vector<int> closed{};           // descriptors the child starts with closed
+    std::size_t open_files = 0;          // RLIMIT_NOFILE of the child; 0 leaves it
     std::size_t address_space_bytes = 0; // RLIMIT_AS of the child; 0 leaves it
 };
 
