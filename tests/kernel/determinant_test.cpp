@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
@@ -121,18 +122,80 @@ TEST(FromHomogeneous, StoresTheTableLikeFromRowMajor) {
     }(std::make_index_sequence<std::size(regular_tables)>{});
 }
 
-// The build-time test itself: its determinant agrees with det() on these tables, and it tells
-// singular tables from regular ones.
-static_assert(detail::tableDeterminant(diagonal_table) == 120.0);
-static_assert(detail::tableDeterminant(full_table) == 358.0);
-static_assert(detail::isRegularTable(diagonal_table));
-static_assert(detail::isRegularTable(RowMajor4{{{0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}));
-static_assert(!detail::isRegularTable(RowMajor4{}));
-static_assert(!detail::isRegularTable(RowMajor4{{{2, -1, 0, 3}, {1, 4, 2, 0}, {2, -1, 0, 3}, {7, 0, 1, 2}}}));
-static_assert(!detail::isRegularTable(RowMajor4{{{1e-16, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}));
-static_assert(detail::isRegularTable(RowMajor4{{{1e-15, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}));
-static_assert(!detail::isRegularTable(RowMajor4{{{nan, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}));
-static_assert(!detail::isRegularTable(RowMajor4{{{inf, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}));
+// Five-digit tables, whose products of four entries are far beyond 2⁵³ but whose determinant
+// PGL4.det computes exactly, are accepted; det() gives what tools/reference/determinant_tables.py
+// works out for PGL4.det.
+TEST(FromHomogeneous, AcceptsTablesWhoseDeterminantTheKernelComputesExactly) {
+    const double expected[] = {-30000.0, 1.0, 1.0};
+    const auto dets = []<std::size_t... i>(std::index_sequence<i...>) {
+        return std::array{pglFromHomogeneous<five_digit_tables[i]>().det()...};
+    }(std::make_index_sequence<std::size(five_digit_tables)>{});
+    for (std::size_t k = 0; k < dets.size(); ++k) EXPECT_EQ(bits(dets[k]), bits(expected[k])) << "table " << k;
+    // Accepted on its exact determinant, just above 1e-15, though the rounded one is below.
+    EXPECT_EQ(bits(pglFromHomogeneous<just_above_bound>().det()), bits(0x1.203af9ee75615p-50));
+}
+
+// The build-time test itself, on tables a probe would refuse or accept; the verdicts are worked
+// out by tools/reference/determinant_tables.py from the exact determinants.
+constexpr double max = std::numeric_limits<double>::max();
+constexpr double sub = std::numeric_limits<double>::denorm_min();
+
+struct VerdictRow {
+    const char* name;
+    RowMajor4 table;
+    detail::TableFault fault;
+};
+using enum detail::TableFault;
+constexpr VerdictRow verdict_rows[] = {
+    {"the check case's table", diagonal_table, none},
+    {"rows 0 and 1 exchanged", {{{0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}, none},
+    {"all zeros", RowMajor4{}, singular},
+    {"two equal rows", {{{2, -1, 0, 3}, {1, 4, 2, 0}, {2, -1, 0, 3}, {7, 0, 1, 2}}}, singular},
+    {"a zero row of -0.0", {{{1, 2, 3, 4}, {-0.0, -0.0, -0.0, -0.0}, {5, 6, 7, 8}, {9, 1, 2, 3}}}, singular},
+    {"NaN", {{{nan, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}, notFinite},
+    {"an infinity", {{{1, 0, 0, 0}, {0, 0, inf, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}, notFinite},
+    {"determinant 1e-16", {{{1e-16, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}, belowZeroBound},
+    {"determinant 1e-15", {{{1e-15, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}, none},
+    {"determinant -1e-15", {{{-1e-15, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}, none},
+    // At the bound, exactly: PGL4.det gives 2⁻⁵⁰, below it, out of the cancellation.
+    {"1e-15 from a cancellation",
+     {{{0x1.0000000000001p+0, 1, 0, 0}, {1, 1, 0, 0}, {0, 0, 0x1.203af9ee75616p+2, 0}, {0, 0, 0, 1}}}, none},
+    {"just above the bound", just_above_bound, none},
+    {"just below the bound", refused_tables[6], belowZeroBound},
+    {"just below the bound, negative",
+     {{{-0x1.203af9ee75616p-50, 0, 0, 0}, {0, 0x1.ffffffffffffep-1, 0, 0}, {0, 0, 0x1.0000000000001p+0, 0}, {0, 0, 0, 1}}},
+     belowZeroBound},
+    // 16·max⁴, close to 2⁴¹⁰⁰, out of 24 terms of ±max⁴; with the signs dropped it would be 0.
+    {"Hadamard times max", {{{max, max, max, max}, {max, -max, max, -max}, {max, max, -max, -max}, {max, -max, -max, max}}}, none},
+    {"Hadamard times max, two rows alike",
+     {{{max, max, max, max}, {max, max, max, max}, {max, max, -max, -max}, {max, -max, -max, max}}}, singular},
+    {"four smallest subnormals", {{{sub, 0, 0, 0}, {0, sub, 0, 0}, {0, 0, sub, 0}, {0, 0, 0, sub}}}, belowZeroBound},
+    // max² − max² cancels and leaves max·sub·3·sub, 2^−1122.4.
+    {"max squared cancelled, a subnormal remainder",
+     {{{max, max, sub, 0}, {max, max, 0, 0}, {0, 0x0.0000000000003p-1022, 1, 0}, {0, 0, 0, 1}}}, belowZeroBound},
+};
+
+const char* faultName(detail::TableFault fault) {
+    switch (fault) {
+        case none: return "none";
+        case notFinite: return "notFinite";
+        case singular: return "singular";
+        case belowZeroBound: return "belowZeroBound";
+    }
+    return "?";
+}
+
+TEST(FromHomogeneous, RefusesByTheExactDeterminant) {
+    // Worked out while compiling; compared here, where a wrong row can say which it is.
+    constexpr auto faults = []() consteval {
+        std::array<detail::TableFault, std::size(verdict_rows)> out{};
+        for (std::size_t k = 0; k < out.size(); ++k) out[k] = detail::tableFault(verdict_rows[k].table);
+        return out;
+    }();
+    for (std::size_t k = 0; k < faults.size(); ++k) {
+        EXPECT_STREQ(faultName(faults[k]), faultName(verdict_rows[k].fault)) << verdict_rows[k].name;
+    }
+}
 
 }  // namespace
 }  // namespace halvo_kernel::testing
