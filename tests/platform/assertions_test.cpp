@@ -38,7 +38,7 @@ TEST(ApproxEqAbs, PassesWhenEqualOrWithinToleranceFailsOnNaN) {
     for (const ApproxRow& row : rows) {
         CapturedStderr err;
         const auto status = halvo_platform::expectApproxEqAbs(row.expected, row.actual, row.tolerance);
-        const std::string printed = err.text();
+        const std::string printed = err.read();
         EXPECT_EQ(status.has_value(), row.passes) << row.expected << " vs " << row.actual;
         if (!row.passes) {
             EXPECT_EQ(status.error(), Error::TestExpectedApproxEqAbs);
@@ -50,7 +50,7 @@ TEST(ApproxEqAbs, PassesWhenEqualOrWithinToleranceFailsOnNaN) {
 TEST(ApproxEqAbs, SinglePrecisionPrintsShortestFloat) {
     CapturedStderr err;
     const auto status = halvo_platform::expectApproxEqAbs(0.1f, 0.2f, 1e-5f);
-    EXPECT_EQ(err.text(), "actual 0.2, not within absolute tolerance 1e-05 of expected 0.1\n");
+    EXPECT_EQ(err.read(), "actual 0.2, not within absolute tolerance 1e-05 of expected 0.1\n");
     ASSERT_FALSE(status.has_value());
     EXPECT_EQ(status.error(), Error::TestExpectedApproxEqAbs);
     EXPECT_TRUE(halvo_platform::expectApproxEqAbs(1.0f, 1.0f + 1e-6f, 1e-5f).has_value());
@@ -60,7 +60,7 @@ TEST(ExpectTrue, ReturnsUnexpectedResultAndPrintsNothing) {
     CapturedStderr err;
     EXPECT_TRUE(halvo_platform::expectTrue(true).has_value());
     const auto status = halvo_platform::expectTrue(false);
-    EXPECT_EQ(err.text(), "");
+    EXPECT_EQ(err.read(), "");
     ASSERT_FALSE(status.has_value());
     EXPECT_EQ(status.error(), Error::TestUnexpectedResult);
 }

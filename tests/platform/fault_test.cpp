@@ -4,55 +4,39 @@
 // thread, and a parent that blocks the fault signals or limits the size of files. Every child
 // must end by SIGABRT after its one line; a child that is still running after the deadline has
 // hung.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
-#include <fcntl.h>
-#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
-#include <sys/resource.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "child_process.hpp"
-
-extern char** environ;
+#include "sanitized.hpp"
 
 namespace {
 
+using halvo_test::ChildResult;
+using halvo_test::kSanitized;
+
 const std::string kFixture = HALVO_FIXTURE_PATH;
 
-// A sanitizer's runtime makes each child far slower to start and to report, and starts
-// before main on a stack that the smallest limit does not leave it.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
+// A sanitizer's runtime makes each child far slower to start and to report.
 constexpr int kSignalAttempts = kSanitized ? 20 : 200;
 
 // Beyond the handler's own watchdog, so that a hang is told apart from a slow report.
 constexpr auto kDeadline = std::chrono::seconds(20);
 
-struct Ended {
-    std::string err;
-    int signal = 0;
-    int exit_code = -1;  // -1 when the child did not exit normally
-    bool hung = false;
-};
-
 struct Run {
     const char* table;
-    rlim_t stack_bytes = 0;  // RLIMIT_STACK of the child; 0 leaves it
+    std::size_t stack_bytes = 0;  // RLIMIT_STACK of the child; 0 leaves it
     // With a value: SIGSEGV is sent this long after the case's header has been printed.
     std::optional<std::chrono::microseconds> signal_after{};
     // With a value: standard error is a pipe with only this much room left that nobody reads
@@ -60,118 +44,28 @@ struct Run {
     std::optional<std::size_t> stderr_room{};
     bool fault_signals_blocked = false;  // SIGSEGV, SIGILL, SIGBUS and SIGFPE blocked before exec
     // With a value: standard error is a file, and the child's RLIMIT_FSIZE this many bytes.
-    std::optional<rlim_t> stderr_file_limit{};
+    std::optional<std::size_t> stderr_file_limit{};
 };
 
-// Fills the pipe behind `write_end` until `room` bytes are left.
-void fillPipe(int write_end, std::size_t room) {
-    const int capacity = ::fcntl(write_end, F_GETPIPE_SZ);
-    std::string filler(static_cast<std::size_t>(capacity) - room, '.');
-    ::fcntl(write_end, F_SETFL, O_NONBLOCK);
-    for (std::string_view rest = filler; !rest.empty();) {
-        const ssize_t n = ::write(write_end, rest.data(), std::min<std::size_t>(rest.size(), 4096));
-        if (n <= 0) break;
-        rest.remove_prefix(static_cast<std::size_t>(n));
-    }
-    ::fcntl(write_end, F_SETFL, 0);
-}
-
-// Waits for the child without reading its standard error; true when it ended in time.
-bool waitUnread(pid_t pid, int& status) {
-    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
-
-Ended runFixture(const Run& run) {
-    // Under a stack limit the environment is kept to the sanitizers' settings: the kernel
-    // refuses to start a program whose arguments and environment take more than a quarter of
-    // the limit (3 KiB of 12), and what they take is gone from the stack before main.
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string_view text(*entry);
-        const std::string_view name = text.substr(0, text.find('='));
-        const bool wanted = run.stack_bytes == 0 ? !name.starts_with("HALVO_") : name.ends_with("SAN_OPTIONS");
-        if (wanted) env.emplace_back(text);
-    }
-    env.push_back(std::string("HALVO_FIXTURE_TABLE=") + run.table);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<char*> argv{const_cast<char*>(kFixture.c_str()), nullptr};
-
-    int err[2];
-    if (::pipe2(err, O_CLOEXEC) != 0) return {"pipe2 failed", 0, false};
-    if (run.stderr_room) fillPipe(err[1], *run.stderr_room);
-    std::FILE* const err_file = run.stderr_file_limit ? std::tmpfile() : nullptr;
-    if (run.stderr_file_limit && err_file == nullptr) return {"tmpfile failed"};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(err_file != nullptr ? ::fileno(err_file) : err[1], STDERR_FILENO);
-        const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, STDIN_FILENO);
-        ::dup2(null, STDOUT_FILENO);
-        if (run.stack_bytes != 0) {
-            const rlimit limit{run.stack_bytes, run.stack_bytes};
-            ::setrlimit(RLIMIT_STACK, &limit);
-        }
-        if (run.fault_signals_blocked) {
-            sigset_t faults;
-            sigemptyset(&faults);
-            for (int signal : {SIGSEGV, SIGILL, SIGBUS, SIGFPE}) sigaddset(&faults, signal);
-            ::sigprocmask(SIG_BLOCK, &faults, nullptr);
-        }
-        if (run.stderr_file_limit) {
-            const rlimit limit{*run.stderr_file_limit, *run.stderr_file_limit};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
-    ::close(err[1]);
-
-    Ended ended;
-    int status = 0;
-    const bool unread = run.stderr_room || err_file != nullptr;
-    if (unread && !waitUnread(pid, status)) {
-        ended.hung = true;
-        ::kill(pid, SIGKILL);
-    }
+ChildResult runFixture(const Run& run) {
     bool signalled = !run.signal_after.has_value();
-    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd ready{err[0], POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) == 0) {
-            ended.hung = true;
-            ::kill(pid, SIGKILL);
-            break;
-        }
-        char buffer[4096];
-        const ssize_t n = ::read(err[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        ended.err.append(buffer, static_cast<std::size_t>(n));
-        if (!signalled && ended.err.find("...") != std::string::npos) {
-            std::this_thread::sleep_for(*run.signal_after);
-            ::kill(pid, SIGSEGV);
-            signalled = true;
-        }
-    }
-    ::close(err[0]);
-    while (!unread && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (err_file != nullptr) {
-        std::rewind(err_file);
-        for (int c; (c = std::fgetc(err_file)) != EOF;) ended.err.push_back(static_cast<char>(c));
-        std::fclose(err_file);
-    }
-    if (WIFSIGNALED(status)) ended.signal = WTERMSIG(status);
-    if (WIFEXITED(status)) ended.exit_code = WEXITSTATUS(status);
-    return ended;
+    return halvo_test::runChild({
+        .program = kFixture,
+        .env = {{"HALVO_FIXTURE_TABLE", run.table}},
+        .stack_bytes = run.stack_bytes,
+        .file_size_bytes = run.stderr_file_limit.value_or(0),
+        .blocked = run.fault_signals_blocked ? std::vector{SIGSEGV, SIGILL, SIGBUS, SIGFPE} : std::vector<int>{},
+        .error_room = run.stderr_room,
+        .error_to_file = run.stderr_file_limit.has_value(),
+        .on_error_output =
+            [&](pid_t child, std::string_view err) {
+                if (signalled || err.find("...") == std::string_view::npos) return;
+                std::this_thread::sleep_for(*run.signal_after);
+                ::kill(child, SIGSEGV);
+                signalled = true;
+            },
+        .deadline = kDeadline,
+    });
 }
 
 TEST(FaultHandler, SignalFromOutsideAtRandomMomentsAlwaysAbortsWithItsLine) {
@@ -182,7 +76,7 @@ TEST(FaultHandler, SignalFromOutsideAtRandomMomentsAlwaysAbortsWithItsLine) {
     int failures = 0;
     for (int attempt = 0; attempt < kSignalAttempts && failures < 3; ++attempt) {
         const auto delay = std::chrono::microseconds(delay_us(random));
-        const Ended ended = runFixture({.table = "allocating", .signal_after = delay});
+        const ChildResult ended = runFixture({.table = "allocating", .signal_after = delay});
         const bool ok = !ended.hung && ended.signal == SIGABRT && ended.err.starts_with(expected);
         if (!ok) ++failures;
         EXPECT_TRUE(ok) << "attempt " << attempt << " after " << delay.count() << " us: "
@@ -194,9 +88,9 @@ TEST(FaultHandler, StackOverflowUnderASmallStackLimitAborts) {
     // 12 KiB runs out wherever the program happens to be, even in start-up; the others in the
     // case's recursion, at a point that moves with the limit: in the recursion, the unwinder
     // or the heap.
-    for (rlim_t kib = 256; kib < 256 + 40 * 12; kib += 12) {
-        const rlim_t stack_bytes = kib * 1024;
-        const Ended ended = runFixture({.table = "overflow", .stack_bytes = stack_bytes});
+    for (std::size_t kib = 256; kib < 256 + 40 * 12; kib += 12) {
+        const std::size_t stack_bytes = kib * 1024;
+        const ChildResult ended = runFixture({.table = "overflow", .stack_bytes = stack_bytes});
         EXPECT_FALSE(ended.hung) << stack_bytes << "\n" << ended.err;
         EXPECT_EQ(ended.signal, SIGABRT) << stack_bytes << "\n" << ended.err;
         EXPECT_NE(ended.err.find("Segmentation fault at address 0x"), std::string::npos) << stack_bytes << "\n" << ended.err;
@@ -210,7 +104,7 @@ TEST(FaultHandler, StackOverflowUnderASmallStackLimitAborts) {
     constexpr int kTries = 10;
     int before_the_handler = 0;
     for (int attempt = 0; attempt < kTries; ++attempt) {
-        const Ended ended = runFixture({.table = "overflow", .stack_bytes = 12 * 1024});
+        const ChildResult ended = runFixture({.table = "overflow", .stack_bytes = 12 * 1024});
         EXPECT_FALSE(ended.hung) << attempt << "\n" << ended.err;
         if (ended.signal == SIGSEGV && ended.err.empty()) {
             ++before_the_handler;
@@ -233,11 +127,10 @@ TEST(FaultHandler, AStuckReportIsEndedByTheWatchdog) {
         {header.size() + 10, header},                            // the first line blocks
     };
     for (const Row& row : rows) {
-        const Ended ended = runFixture({.table = "segfault", .stderr_room = row.room});
-        const std::string report = ended.err.substr(std::min(ended.err.find_first_not_of('.'), ended.err.size()));
-        EXPECT_FALSE(ended.hung) << report;
-        EXPECT_EQ(ended.signal, SIGABRT) << report;
-        EXPECT_EQ(report, row.report);
+        const ChildResult ended = runFixture({.table = "segfault", .stderr_room = row.room});
+        EXPECT_FALSE(ended.hung) << ended.err;
+        EXPECT_EQ(ended.signal, SIGABRT) << ended.err;
+        EXPECT_EQ(ended.err, row.report);
     }
 }
 
@@ -253,7 +146,7 @@ TEST(FaultHandler, FaultSignalsBlockedByTheParentAreStillReported) {
         {"allocating", std::chrono::microseconds(0), "Segmentation fault sent by pid "},  // held pending for ever
     };
     for (const Row& row : rows) {
-        const Ended ended =
+        const ChildResult ended =
             runFixture({.table = row.table, .signal_after = row.signal_after, .fault_signals_blocked = true});
         const std::string line = ended.err.substr(std::min(ended.err.find("..."), ended.err.size()));
         EXPECT_FALSE(ended.hung) << row.table << "\n" << ended.err;
@@ -267,7 +160,7 @@ TEST(FaultHandler, AFileSizeLimitFailsTheWritesInsteadOfKillingTheProcess) {
     // as it would without the limit.
     struct Row {
         const char* table;
-        rlim_t limit;
+        std::size_t limit;
         int exit_code;
         int signal;
     };
@@ -278,7 +171,7 @@ TEST(FaultHandler, AFileSizeLimitFailsTheWritesInsteadOfKillingTheProcess) {
         {"segfault", 60, -1, SIGABRT},   // in the first line
     };
     for (const Row& row : rows) {
-        const Ended ended = runFixture({.table = row.table, .stderr_file_limit = row.limit});
+        const ChildResult ended = runFixture({.table = row.table, .stderr_file_limit = row.limit});
         EXPECT_FALSE(ended.hung) << row.table << " " << row.limit;
         EXPECT_EQ(ended.exit_code, row.exit_code) << row.table << " " << row.limit << "\n" << ended.err;
         EXPECT_EQ(ended.signal, row.signal) << row.table << " " << row.limit << "\n" << ended.err;
@@ -296,7 +189,7 @@ TEST(FaultHandler, SignalInsideAThrowIsReportedWithoutWaitingForTheUnwinder) {
     int failures = 0;
     for (int attempt = 0; attempt < (kSanitized ? 20 : 60) && failures < 3; ++attempt) {
         const auto delay = std::chrono::microseconds(delay_us(random));
-        const Ended ended = runFixture({.table = "throwing", .signal_after = delay});
+        const ChildResult ended = runFixture({.table = "throwing", .signal_after = delay});
         const bool ok = !ended.hung && ended.signal == SIGABRT && ended.err.starts_with(expected) &&
                         ended.err.find(" (harness_fixture)\n", expected.size()) != std::string::npos;
         if (!ok) ++failures;

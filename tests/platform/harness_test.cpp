@@ -53,7 +53,7 @@ using halvo_platform::Error;
 CaseOutcome runQuietly(const halvo_platform::CheckCase& check, std::string* printed = nullptr) {
     halvo_test::CapturedStderr err;
     const CaseOutcome outcome = halvo_platform::runCase(check, [](const CaseOutcome&) {});
-    if (printed != nullptr) *printed = err.text();
+    if (printed != nullptr) *printed = err.read();
     return outcome;
 }
 
@@ -100,7 +100,7 @@ TEST(RunCase, ReportStepSeesTheOutcomeBeforeLeaksAreCounted) {
     (void)halvo_platform::runCase(harness_cases::leaks, [&](const CaseOutcome& o) {
         reported = true;
         EXPECT_FALSE(o.leaked);
-        EXPECT_EQ(err.text(), "");  // nothing was reported yet
+        EXPECT_EQ(err.read(), "");  // nothing was reported yet
     });
     EXPECT_TRUE(reported);
 }

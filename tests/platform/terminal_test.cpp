@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.hpp"
+#include "sanitized.hpp"
 
 namespace terminal_test {
 
@@ -318,9 +319,7 @@ TEST(ProgressChannel, AClosedStandardErrorStaysClosed) {
 }
 
 TEST(ProgressChannel, WithoutADescriptorForItsOwnFileOfThePipeTheReportsAreOff) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the sanitizers' builds link dynamically: the loader needs a free descriptor before main";
-#endif
+    if (kSanitized) GTEST_SKIP() << "the sanitizers' builds link dynamically: the loader needs a free descriptor before main";
     // Descriptors 0 to 3 are all there is: a write through the parent's open file of the pipe
     // could wait, so there is none.
     const ChildResult r = runChild({.program = HALVO_FIXTURE_PATH,

@@ -12,7 +12,7 @@
 #include "platform/progress_display.hpp"
 #include "platform/terminal.hpp"
 #include "platform/text_columns.hpp"
-#include "stderr_pipe.hpp"
+#include "captured_stderr.hpp"
 
 namespace terminal_test {
 namespace {
@@ -80,7 +80,7 @@ TEST(FitToColumns, CutsBetweenCodePoints) {
 TEST(ProgressDisplay, LineIsRedrawnAfterOtherOutputWhileTheCaseRuns) {
     const std::string line = "[1/1] fixture.test.slow";
     const std::string erase = "\r" + std::string(line.size(), ' ') + "\r";
-    halvo_test::StderrPipe captured;
+    halvo_test::CapturedStderr captured(halvo_test::CapturedStderr::Into::pipe);
     {
         halvo_platform::ProgressDisplay progress({.is_tty = true, .escapes = true, .colour = false});
         progress.start(1, 1, "fixture.test.slow");

@@ -8,6 +8,7 @@
 
 #include "child_process.hpp"
 #include "frames.hpp"
+#include "sanitized.hpp"
 
 namespace server_test {
 
@@ -240,11 +241,7 @@ TEST(ServerMode, MalformedFramesGetAMessageAndStatusOne) {
     };
     // The address and thread sanitizers reserve terabytes of shadow memory, so their builds run
     // unlimited and rely on their own allocator's checks instead.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    constexpr std::size_t address_space_limit = 0;
-#else
-    constexpr std::size_t address_space_limit = 512u * 1024u * 1024u;
-#endif
+    constexpr std::size_t address_space_limit = kSanitized ? 0 : 512u * 1024u * 1024u;
     for (const Row& row : rows) {
         const ChildResult r = runChild({.program = HARNESS_FIXTURE_PATH,
                                         .args = {"--listen=-"},
@@ -367,9 +364,7 @@ std::size_t smallestWorkingAddressSpace() {
 }
 
 TEST(ServerMode, ABodyThatCannotBeAllocatedGetsAMessageAndStatusOne) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the sanitizers reserve far more address space than any limit leaves";
-#endif
+    if (kSanitized) GTEST_SKIP() << "the sanitizers reserve far more address space than any limit leaves";
     const std::size_t enough = smallestWorkingAddressSpace();
     ASSERT_NE(enough, 0u);
     // Room for the frame's header and a message, not for a body of the full 1 MiB.

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "frames.hpp"
-#include "stderr_pipe.hpp"
+#include "captured_stderr.hpp"
 #include "platform/frame_protocol.hpp"
 #include "platform/output.hpp"
 #include "platform/progress_channel.hpp"
@@ -248,7 +248,7 @@ TEST(NonBlockingDescriptors, AFrameLargerThanThePipeIsWrittenWhole) {
 
 TEST(NonBlockingDescriptors, StandardErrorGetsAllOfALongReport) {
     const std::string text = bigText();
-    halvo_test::StderrPipe captured;
+    halvo_test::CapturedStderr captured(halvo_test::CapturedStderr::Into::pipe);
     SlowDrain drain(captured.fd());
     halvo_platform::writeStderr(text);
     EXPECT_TRUE(drain.finish() == text);
@@ -265,7 +265,7 @@ TEST(ProgressChannel, AReaderThatTakesNothingNeverHoldsUpTheRun) {
         const int reader = fds[0];
         const int writer = fds[1];
         ASSERT_EQ(::setenv("HALVO_PROGRESS_FD", std::to_string(writer).c_str(), 1), 0);
-        halvo_test::StderrPipe captured;
+        halvo_test::CapturedStderr captured(halvo_test::CapturedStderr::Into::pipe);
         {
             auto channel = halvo_platform::ProgressChannel::fromEnvironment();
             for (std::size_t i = 1; i <= kLines; ++i) channel.caseStarted(i, kLines, name);

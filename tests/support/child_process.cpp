@@ -1,9 +1,11 @@
 #include "child_process.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -22,20 +24,21 @@ extern char** environ;
 namespace halvo_test {
 namespace {
 
-// A hung child fails the test instead of hanging the suite.
-constexpr auto kDeadline = std::chrono::seconds(60);
-
 constexpr std::array<std::string_view, 5> kControlledVariables{"TERM", "NO_COLOR", "CLICOLOR_FORCE",
                                                                "HALVO_PROGRESS_FD", "HALVO_FIXTURE_TABLE"};
 
-std::vector<std::string> childEnvironment(const Environment& env) {
+// Under a stack limit the environment is kept to `env` and the sanitizers' settings: the kernel
+// refuses to start a program whose arguments and environment take more than a quarter of the
+// limit, and what they take is gone from the stack before main.
+std::vector<std::string> childEnvironment(const Environment& env, std::size_t stack_bytes) {
     std::vector<std::string> result;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string_view text(*entry);
         const std::string_view name = text.substr(0, text.find('='));
         bool controlled = false;
         for (const std::string_view v : kControlledVariables) controlled = controlled || name == v;
-        if (!controlled) result.emplace_back(text);
+        const bool kept = stack_bytes == 0 ? !controlled : name.ends_with("SAN_OPTIONS");
+        if (kept) result.emplace_back(text);
     }
     for (const auto& [name, value] : env) result.push_back(name + "=" + value);
     return result;
@@ -74,16 +77,40 @@ Pipe makeRawTerminal() {
     return {master, terminal};
 }
 
-void fillPipe(int write_end) {
+// Fills the pipe behind `write_end` until only `room` bytes fit; returns how many it wrote.
+std::size_t fillPipe(int write_end, std::size_t room) {
     const int flags = ::fcntl(write_end, F_GETFL);
     ::fcntl(write_end, F_SETFL, flags | O_NONBLOCK);
+    const auto capacity = static_cast<std::size_t>(::fcntl(write_end, F_GETPIPE_SZ));
     const std::string block(4096, '.');
-    while (::write(write_end, block.data(), block.size()) > 0) {
-    }
-    // What still fits, byte by byte, so that not even the shortest line does.
-    while (::write(write_end, block.data(), 1) > 0) {
+    std::size_t written = 0;
+    while (written + room < capacity) {
+        const ssize_t n = ::write(write_end, block.data(), std::min(block.size(), capacity - room - written));
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
     }
     ::fcntl(write_end, F_SETFL, flags);
+    return written;
+}
+
+// A file of this process's own, already unlinked.
+int makeTempFile() {
+    std::FILE* const file = std::tmpfile();
+    if (file == nullptr) throw std::runtime_error("tmpfile failed");
+    const int fd = ::fcntl(::fileno(file), F_DUPFD_CLOEXEC, 0);
+    std::fclose(file);
+    return fd;
+}
+
+std::string readAll(int fd) {
+    std::string text;
+    std::array<char, 65536> buffer{};
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return text;
+        text.append(buffer.data(), static_cast<std::size_t>(n));
+    }
 }
 
 void closeFd(int& fd) {
@@ -98,6 +125,13 @@ void placeDescriptor(int from, int to) {
     } else {
         ::dup2(from, to);
     }
+}
+
+// In the child, between fork and exec.
+void setLimit(int resource, std::size_t value) {
+    if (value == 0) return;
+    const rlimit limit{value, value};
+    ::setrlimit(resource, &limit);
 }
 
 void waitForChild(pid_t pid, int& exit_code, int& signal) {
@@ -121,15 +155,20 @@ ChildResult runChild(const ChildSpec& spec) {
 
     std::vector<std::string> args{spec.program};
     args.insert(args.end(), spec.args.begin(), spec.args.end());
-    std::vector<std::string> env = childEnvironment(spec.env);
+    std::vector<std::string> env = childEnvironment(spec.env, spec.stack_bytes);
     std::vector<char*> argv = pointers(args);
     std::vector<char*> envp = pointers(env);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (const int signal : spec.blocked) sigaddset(&blocked, signal);
 
     Pipe in = makePipe();
     Pipe out = makePipe();
     Pipe err = makePipe();
+    const std::size_t err_filler = spec.error_room ? fillPipe(err.write, *spec.error_room) : 0;
+    int err_file = spec.error_to_file ? makeTempFile() : -1;
     Pipe progress = spec.progress_pipe ? makePipe() : Pipe{};
-    if (spec.progress_full) fillPipe(progress.write);
+    if (spec.progress_full) fillPipe(progress.write, 0);
     Pipe terminal = spec.output_on_terminal ? makeRawTerminal() : Pipe{};
 
     const pid_t pid = ::fork();
@@ -137,7 +176,7 @@ ChildResult runChild(const ChildSpec& spec) {
     if (pid == 0) {
         placeDescriptor(in.read, 0);
         placeDescriptor(out.write, 1);
-        placeDescriptor(err.write, 2);
+        placeDescriptor(err_file >= 0 ? err_file : err.write, 2);
         if (spec.progress_pipe) placeDescriptor(progress.write, 3);
         if (spec.progress_on_output) ::dup2(out.write, 3);
         if (spec.output_on_terminal) {
@@ -147,14 +186,11 @@ ChildResult runChild(const ChildSpec& spec) {
         }
         if (spec.progress_on_tty) placeDescriptor(::open("/dev/tty", O_WRONLY | O_CLOEXEC), 3);
         for (const int fd : spec.closed) ::close(fd);
-        if (spec.open_files != 0) {
-            const rlimit limit{spec.open_files, spec.open_files};
-            ::setrlimit(RLIMIT_NOFILE, &limit);
-        }
-        if (spec.address_space_bytes != 0) {
-            const rlimit limit{spec.address_space_bytes, spec.address_space_bytes};
-            ::setrlimit(RLIMIT_AS, &limit);
-        }
+        setLimit(RLIMIT_NOFILE, spec.open_files);
+        setLimit(RLIMIT_AS, spec.address_space_bytes);
+        setLimit(RLIMIT_STACK, spec.stack_bytes);
+        setLimit(RLIMIT_FSIZE, spec.file_size_bytes);
+        ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
@@ -169,15 +205,17 @@ ChildResult runChild(const ChildSpec& spec) {
     }
     if (spec.close_output_early) closeFd(out.read);
     if (spec.close_progress_early) closeFd(progress.read);
-    // Held open to the end, out of the polled set: writes to it fill the pipe and then wait.
+    // Held open to the end, out of the polled set: writes to them fill the pipe and then wait.
     int unread_progress = -1;
     if (spec.progress_unread || spec.progress_full) std::swap(unread_progress, progress.read);
+    int unread_err = -1;
+    if (spec.error_room) std::swap(unread_err, err.read);
     ::fcntl(in.write, F_SETFL, O_NONBLOCK);
 
     ChildResult result;
     std::size_t written = 0;
     if (spec.input.empty()) closeFd(in.write);
-    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    const auto deadline = std::chrono::steady_clock::now() + spec.deadline;
     for (;;) {
         std::vector<pollfd> polled;
         std::vector<std::string*> sinks;
@@ -196,6 +234,7 @@ ChildResult runChild(const ChildSpec& spec) {
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) {
             ::kill(pid, SIGKILL);
+            result.hung = true;
             break;
         }
         for (std::size_t i = 0; i < polled.size(); ++i) {
@@ -210,6 +249,7 @@ ChildResult runChild(const ChildSpec& spec) {
             const ssize_t n = ::read(polled[i].fd, buffer.data(), buffer.size());
             if (n > 0) {
                 sinks[i]->append(buffer.data(), static_cast<std::size_t>(n));
+                if (sinks[i] == &result.err && spec.on_error_output) spec.on_error_output(pid, result.err);
             } else if (n == 0 || errno != EINTR) {
                 for (int* fd : {&out.read, &err.read, &progress.read}) {
                     if (*fd == polled[i].fd) closeFd(*fd);
@@ -219,6 +259,13 @@ ChildResult runChild(const ChildSpec& spec) {
     }
     for (int* fd : {&in.write, &out.read, &err.read, &progress.read, &unread_progress}) closeFd(*fd);
     waitForChild(pid, result.exit_code, result.signal);
+    if (unread_err >= 0) result.err = readAll(unread_err).substr(err_filler);
+    if (err_file >= 0) {
+        ::lseek(err_file, 0, SEEK_SET);
+        result.err = readAll(err_file);
+    }
+    closeFd(unread_err);
+    closeFd(err_file);
     return result;
 }
 
@@ -228,13 +275,7 @@ PtyResult runInPty(const std::string& program, const Environment& env, unsigned 
 
 PtyResult runInPty(const PtySpec& spec) {
     std::vector<std::string> args{spec.program};
-    std::vector<std::string> environment = childEnvironment(spec.env);
-    if (spec.stack_bytes != 0) {
-        std::erase_if(environment, [](const std::string& entry) {
-            return !entry.substr(0, entry.find('=')).ends_with("SAN_OPTIONS");
-        });
-        for (const auto& [name, value] : spec.env) environment.push_back(name + "=" + value);
-    }
+    std::vector<std::string> environment = childEnvironment(spec.env, spec.stack_bytes);
     std::vector<char*> argv = pointers(args);
     std::vector<char*> envp = pointers(environment);
 
@@ -246,16 +287,13 @@ PtyResult runInPty(const PtySpec& spec) {
     if (pid < 0) throw std::runtime_error("forkpty failed");
     if (pid == 0) {
         if (spec.ignored != 0) ::signal(spec.ignored, SIG_IGN);
-        if (spec.stack_bytes != 0) {
-            const rlimit limit{spec.stack_bytes, spec.stack_bytes};
-            ::setrlimit(RLIMIT_STACK, &limit);
-        }
+        setLimit(RLIMIT_STACK, spec.stack_bytes);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
 
     PtyResult result;
-    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    const auto deadline = std::chrono::steady_clock::now() + kChildDeadline;
     for (;;) {
         pollfd polled{master, POLLIN, 0};
         const int ready = ::poll(&polled, 1, msUntil(deadline));

@@ -3,8 +3,10 @@
 // pseudo-terminal.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -14,6 +16,9 @@
 namespace halvo_test {
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// A hung child fails the test instead of hanging the suite.
+inline constexpr std::chrono::seconds kChildDeadline{60};
 
 struct ChildSpec {
     std::string program{};
@@ -35,6 +40,20 @@ struct ChildSpec {
     std::vector<int> closed{};           // descriptors the child starts with closed
     std::size_t open_files = 0;          // RLIMIT_NOFILE of the child; 0 leaves it
     std::size_t address_space_bytes = 0; // RLIMIT_AS of the child; 0 leaves it
+    // RLIMIT_STACK of the child; 0 leaves it. Under a limit the environment is kept to `env` and
+    // the sanitizers' settings: the arguments and environment may take only a quarter of it.
+    std::size_t stack_bytes = 0;
+    std::size_t file_size_bytes = 0;     // RLIMIT_FSIZE of the child; 0 leaves it
+    std::vector<int> blocked{};          // signals the child starts with blocked
+    // Standard error is read only once the child has ended: with error_room, it is a pipe with
+    // only that many bytes of room left, so that a longer report blocks; with error_to_file, a
+    // file. Either way `err` is what the child wrote.
+    std::optional<std::size_t> error_room{};
+    bool error_to_file = false;
+    // Called after each read of standard error with the child's pid and all of it so far.
+    std::function<void(pid_t child, std::string_view err)> on_error_output{};
+    // A child still running then has hung: it is killed.
+    std::chrono::seconds deadline = kChildDeadline;
 };
 
 struct ChildResult {
@@ -43,6 +62,7 @@ struct ChildResult {
     std::string progress;
     int exit_code = -1;  // -1 when the child did not exit normally
     int signal = 0;      // the signal that ended it, if one did
+    bool hung = false;   // still running at the deadline
 };
 
 ChildResult runChild(const ChildSpec& spec);
