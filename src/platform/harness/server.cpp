@@ -10,9 +10,7 @@
 #include "platform/frames/protocol_tags.hpp"
 #include "platform/frames/serve_frames.hpp"
 #include "platform/harness/case_line.hpp"
-#include "platform/harness/error_trace.hpp"
 #include "platform/harness/progress_channel.hpp"
-#include "platform/output/stderr_writer.hpp"
 
 namespace halvo_platform {
 namespace {
@@ -38,14 +36,6 @@ const std::string& versionText() {
     return text;
 }
 
-// The case's line on standard error, as a terminal shows it: only a skipped or failed case
-// prints one, and a failed case its error return trace.
-void reportCase(std::size_t index, std::size_t count, const CheckCase& check, const CaseOutcome& outcome) {
-    if (!outcome.skipped() && !outcome.failed()) return;
-    writeStderr(caseLineStart(index + 1, count, check.name) + caseLineEnd(outcome, false));
-    if (outcome.failed() && errorTrace().count != 0) writeStderr(formatErrorTrace(errorTrace().entries()));
-}
-
 }  // namespace
 
 std::uint32_t resultFlags(const CaseOutcome& outcome) {
@@ -67,7 +57,10 @@ int serve(std::span<const CheckCase* const> cases) {
     const auto run_case = [&](std::uint32_t index) {
         const CheckCase& check = *cases[index];
         progress.caseStarted(std::size_t{index} + 1, count, check.name);
-        const CaseOutcome outcome = runCase(check, [&](const CaseOutcome& o) { reportCase(index, count, check, o); });
+        // The case's line as a terminal shows it: only a skipped or failed case prints one.
+        const CaseOutcome outcome = runCase(check, [&](const CaseOutcome& o) {
+            writeCaseEnd(o, caseLineStart(std::size_t{index} + 1, count, check.name), false, false);
+        });
         return resultFlags(outcome);
     };
     return serveFrames(descriptorReader(STDIN_FILENO), descriptorWriter(STDOUT_FILENO), versionText(), names, run_case);

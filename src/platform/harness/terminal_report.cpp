@@ -4,21 +4,12 @@
 
 #include "platform/harness/case_line.hpp"
 #include "platform/harness/case_runner.hpp"
-#include "platform/harness/error_trace.hpp"
 #include "platform/harness/log.hpp"
 #include "platform/harness/progress_channel.hpp"
 #include "platform/harness/progress_display.hpp"
 #include "platform/output/stderr_writer.hpp"
 
 namespace halvo_platform {
-namespace {
-
-void printErrorTrace() {
-    const auto entries = errorTrace().entries();
-    if (!entries.empty()) writeStderr(formatErrorTrace(entries));
-}
-
-}  // namespace
 
 RunSummary runAll(std::span<const CheckCase* const> cases, const TerminalSettings& terminal) {
     RunSummary summary;
@@ -37,12 +28,7 @@ RunSummary runAll(std::span<const CheckCase* const> cases, const TerminalSetting
         if (!terminal.is_tty) writeStderr(header);
         const CaseOutcome outcome = runCase(check, [&](const CaseOutcome& o) {
             display.stop();
-            if (o.skipped() || o.failed()) {
-                writeStderr(lead + caseLineEnd(o, terminal.colour));
-                if (o.failed()) printErrorTrace();
-            } else if (!terminal.is_tty) {
-                writeStderr(caseLineEnd(o, terminal.colour));
-            }
+            writeCaseEnd(o, lead, terminal.colour, !terminal.is_tty);
         });
         if (outcome.skipped()) {
             ++summary.skipped;
