@@ -1,12 +1,10 @@
 #include "platform/diagnostics/panic.hpp"
 
 #include <atomic>
-#include <csignal>
-#include <cstdlib>
 #include <string>
-#include <sys/syscall.h>
 #include <unistd.h>
 
+#include "platform/diagnostics/fault_handler.hpp"
 #include "platform/diagnostics/stack_trace.hpp"
 #include "platform/output/stderr_writer.hpp"
 
@@ -15,14 +13,13 @@ namespace halvo_platform {
 void panic(std::string_view message) {
     // A panic while printing a panic must not loop: the second one aborts at once.
     static std::atomic<bool> panicking{false};
-    if (panicking.exchange(true)) std::abort();
-    std::string text = "thread " + std::to_string(::syscall(SYS_gettid)) + " panic: ";
+    if (panicking.exchange(true)) abortProcess();
+    std::string text = "thread " + std::to_string(::gettid()) + " panic: ";
     text += message;
     text += '\n';
     writeStderr(text);
     writeStderr(formatCurrentStack(1));
-    std::signal(SIGABRT, SIG_DFL);
-    std::abort();
+    abortProcess();
 }
 
 }  // namespace halvo_platform
