@@ -5,16 +5,13 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/output/format.hpp"
+
 namespace halvo_platform {
 
 void TextSink::putHex(std::uint64_t value) {
-    std::array<char, 16> digits{};
-    std::size_t n = 0;
-    do {
-        digits[digits.size() - ++n] = "0123456789abcdef"[value % 16];
-        value /= 16;
-    } while (value != 0);
-    put(std::string_view(digits.data() + digits.size() - n, n));
+    HexDigits digits;
+    put(hexDigits(value, digits));
 }
 
 void TextSink::putDecimal(std::int64_t value) {

@@ -12,7 +12,7 @@ namespace halvo_platform {
 class TextSink {
 public:
     virtual void put(std::string_view text) = 0;
-    void putHex(std::uint64_t value);      // lower-case hexadecimal without prefix
+    void putHex(std::uint64_t value);      // as hexDigits (format.hpp) writes it
     void putDecimal(std::int64_t value);
 
 protected:

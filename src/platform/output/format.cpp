@@ -6,10 +6,10 @@
 namespace halvo_platform {
 namespace {
 
-template <typename T, typename... Base>
-std::string toChars(T value, Base... base) {
+template <typename T>
+std::string toChars(T value) {
     std::array<char, 64> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, base...);
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     if (ec != std::errc{}) return "?";
     return std::string(buffer.data(), end);
 }
@@ -18,6 +18,19 @@ std::string toChars(T value, Base... base) {
 
 std::string formatShortest(double value) { return toChars(value); }
 std::string formatShortest(float value) { return toChars(value); }
-std::string formatHex(std::uint64_t value) { return toChars(value, 16); }
+
+std::string_view hexDigits(std::uint64_t value, HexDigits& digits) noexcept {
+    std::size_t n = 0;
+    do {
+        digits[digits.size() - ++n] = "0123456789abcdef"[value % 16];
+        value /= 16;
+    } while (value != 0);
+    return {digits.data() + digits.size() - n, n};
+}
+
+std::string formatHex(std::uint64_t value) {
+    HexDigits digits;
+    return std::string(hexDigits(value, digits));
+}
 
 }  // namespace halvo_platform

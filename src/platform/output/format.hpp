@@ -1,8 +1,10 @@
-// Number formatting shared by the harness's messages.
+// Number formatting shared by the harness's messages and its traces.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace halvo_platform {
 
@@ -10,7 +12,14 @@ namespace halvo_platform {
 std::string formatShortest(double value);
 std::string formatShortest(float value);
 
-// Lower-case hexadecimal without prefix.
+// Room for the hexadecimal digits of any 64-bit value.
+using HexDigits = std::array<char, 16>;
+
+// Lower-case hexadecimal without prefix, written into `digits`; the text is a view of it.
+// Async-signal-safe: no allocation, no lock.
+std::string_view hexDigits(std::uint64_t value, HexDigits& digits) noexcept;
+
+// The same text as a string.
 std::string formatHex(std::uint64_t value);
 
 }  // namespace halvo_platform
