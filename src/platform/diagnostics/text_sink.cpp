@@ -1,10 +1,9 @@
 #include "platform/diagnostics/text_sink.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <poll.h>
-#include <unistd.h>
+#include <span>
 
+#include "platform/output/byte_io.hpp"
 #include "platform/output/format.hpp"
 
 namespace halvo_platform {
@@ -39,21 +38,7 @@ void DescriptorSink::put(std::string_view text) {
 }
 
 void DescriptorSink::flush() {
-    std::size_t done = 0;
-    int waits = 0;
-    while (done < used_) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, used_ - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && errno == EAGAIN && ++waits <= 10) {
-            pollfd ready{fd_, POLLOUT, 0};
-            (void)::poll(&ready, 1, 100);
-        } else {
-            break;
-        }
-    }
+    (void)writeToDescriptor(fd_, std::as_bytes(std::span(buffer_.data(), used_)), WaitPolicy::signal_safe);
     used_ = 0;
 }
 

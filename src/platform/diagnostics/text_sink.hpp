@@ -28,9 +28,10 @@ private:
     std::string& out_;
 };
 
-// Async-signal-safe: buffers on the object (keep it on the stack) and writes with write(2),
-// retrying EINTR and waiting briefly on a descriptor that is not ready; no lock, no
-// allocation. What cannot be written is dropped. Flushed when full and on destruction.
+// Async-signal-safe: buffers on the object (keep it on the stack) and writes it with
+// writeToDescriptor's signal-safe policy (byte_io.hpp), which waits only briefly on a
+// descriptor that is not ready; no lock, no allocation. What cannot be written is dropped.
+// Flushed when full and on destruction.
 class DescriptorSink final : public TextSink {
 public:
     explicit DescriptorSink(int fd) : fd_(fd) {}

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 
 #include "platform/diagnostics/own_descriptor.hpp"
 #include "platform/harness/case_line.hpp"
+#include "platform/output/byte_io.hpp"
 #include "platform/platform.hpp"
 
 namespace halvo_platform {
@@ -59,28 +59,6 @@ int ownNonBlockingFile(int fd) {
 
 void warnStopped(int number, int error) {
     warn("progress reports to descriptor " + std::to_string(number) + " stopped: " + std::strerror(error));
-}
-
-// One write of what the file takes now: a byte count, or -1 with errno (EAGAIN when it takes
-// nothing now).
-ssize_t writeWithoutWaiting(int fd, bool non_blocking, std::string_view bytes) {
-    if (!non_blocking) {
-        pollfd polled{fd, POLLOUT, 0};
-        int ready = 0;
-        while ((ready = ::poll(&polled, 1, 0)) < 0 && errno == EINTR) {
-        }
-        if (ready < 0) return -1;
-        if (ready == 0) {
-            errno = EAGAIN;
-            return -1;
-        }
-        // POLLERR or POLLHUP: the write says what went wrong.
-    }
-    for (;;) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        return n;
-    }
 }
 
 }  // namespace
@@ -161,17 +139,14 @@ void ProgressChannel::closeChannel() {
 }
 
 bool ProgressChannel::flushPending() {
-    while (!pending_.empty()) {
-        const ssize_t n = writeWithoutWaiting(fd_, own_description_, pending_);
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-        if (n <= 0) {
-            warnStopped(number_, n < 0 ? errno : EIO);
-            closeChannel();
-            return false;
-        }
-        pending_.erase(0, static_cast<std::size_t>(n));
-    }
-    return true;
+    // The channel's own file is in non-blocking mode; any other may block, and is asked first.
+    const WaitPolicy policy = own_description_ ? WaitPolicy::never_wait : WaitPolicy::never_wait_polled;
+    const DescriptorWrite wrote = writeToDescriptor(fd_, std::as_bytes(std::span(pending_)), policy);
+    pending_.erase(0, wrote.written);
+    if (wrote.error == 0 || wrote.error == EAGAIN || wrote.error == EWOULDBLOCK) return true;
+    warnStopped(number_, wrote.error);
+    closeChannel();
+    return false;
 }
 
 void ProgressChannel::caseStarted(std::size_t position, std::size_t count, std::string_view name) {

@@ -50,8 +50,48 @@ int writeFully(const WriteFn& write, std::span<const std::byte> bytes) {
     return 0;
 }
 
-int writeFully(int fd, std::span<const std::byte> bytes) {
-    return writeFully(descriptorWriter(fd), bytes);
+DescriptorWrite writeToDescriptor(int fd, std::span<const std::byte> bytes, WaitPolicy policy) noexcept {
+    DescriptorWrite result;
+    int waits = 0;
+    bool ask_first = policy == WaitPolicy::never_wait_polled;
+    while (result.written < bytes.size()) {
+        if (ask_first) {
+            pollfd polled{fd, POLLOUT, 0};
+            int ready = 0;
+            while ((ready = ::poll(&polled, 1, 0)) < 0 && errno == EINTR) {
+            }
+            if (ready <= 0) {
+                result.error = ready < 0 ? errno : EAGAIN;
+                return result;
+            }
+            // POLLERR or POLLHUP: the write says what went wrong.
+        }
+        const ssize_t n = ::write(fd, bytes.data() + result.written, bytes.size() - result.written);
+        if (n > 0) {
+            result.written += static_cast<std::size_t>(n);
+            ask_first = policy == WaitPolicy::never_wait_polled;
+            continue;
+        }
+        // A write that moves nothing would loop for ever.
+        const int error = n == 0 ? EIO : errno;
+        if (error == EINTR) {
+            ask_first = false;
+            continue;
+        }
+        if ((error == EAGAIN || error == EWOULDBLOCK) && policy == WaitPolicy::wait) {
+            if (waitedFor(fd, POLLOUT)) continue;
+            result.error = errno;  // the poll's
+            return result;
+        }
+        if ((error == EAGAIN || error == EWOULDBLOCK) && policy == WaitPolicy::signal_safe && ++waits <= 10) {
+            pollfd ready{fd, POLLOUT, 0};
+            (void)::poll(&ready, 1, 100);
+            continue;
+        }
+        result.error = error;
+        return result;
+    }
+    return result;
 }
 
 }  // namespace halvo_platform

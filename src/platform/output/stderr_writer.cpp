@@ -48,7 +48,7 @@ private:
     bool allowed_ = false;
 };
 
-void writeAll(std::string_view text) { (void)writeFully(STDERR_FILENO, std::as_bytes(std::span(text))); }
+void writeAll(std::string_view text) { (void)writeToDescriptor(STDERR_FILENO, std::as_bytes(std::span(text)), WaitPolicy::wait); }
 
 class StderrWriter {
 public:
