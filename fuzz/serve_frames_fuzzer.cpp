@@ -17,7 +17,7 @@
 #include <utility>
 #include <string_view>
 
-#include "platform/serve_frames.hpp"
+#include "platform/frames/serve_frames.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "halvo_geodesic/check_cases.hpp"
 #include "halvo_kernel/check_cases.hpp"
-#include "platform/harness.hpp"
+#include "platform/harness/harness_main.hpp"
 
 int main(int argc, char** argv) {
     const std::array tables{halvo_geodesic::checkCases(), halvo_kernel::checkCases()};

@@ -11,6 +11,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/diagnostics/panic.hpp"  // panic
+
 namespace halvo_platform {
 
 // Every error either module or the harness can return. The names are what the harness prints.
@@ -60,10 +62,6 @@ enum class LogLevel : std::uint8_t { err, warn, info, debug };
 // Prints "[scope] (level): message" on standard error when level is at or above the
 // threshold (warn during a case), and counts every error-level message.
 void log(LogLevel level, std::string_view scope, std::string_view message);
-
-// A runtime-safety failure: prints "thread {tid} panic: {message}" and a stack trace, then
-// aborts the process. Never returns.
-[[noreturn]] void panic(std::string_view message);
 
 }  // namespace halvo_platform
 

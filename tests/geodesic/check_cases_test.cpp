@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "halvo_geodesic/check_cases.hpp"
-#include "platform/harness.hpp"
+#include "platform/harness/case_runner.hpp"
 
 namespace halvo_geodesic {
 namespace {

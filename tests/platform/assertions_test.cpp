@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "captured_stderr.hpp"
-#include "platform/error_trace.hpp"
+#include "platform/harness/error_trace.hpp"
 #include "platform/platform.hpp"
 
 namespace {

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "captured_stderr.hpp"
-#include "platform/harness.hpp"
+#include "platform/harness/case_runner.hpp"
+#include "platform/harness/terminal_report.hpp"
 
 namespace harness_cases {
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/leak_checking_resource.hpp"
+#include "platform/harness/leak_checking_resource.hpp"
 
 namespace {
 

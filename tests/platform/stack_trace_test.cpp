@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <string_view>
 
-#include "platform/stack_trace.hpp"
+#include "platform/diagnostics/stack_trace.hpp"
 
 namespace {
 

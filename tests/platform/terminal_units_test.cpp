@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/output.hpp"
-#include "platform/progress_display.hpp"
-#include "platform/terminal.hpp"
-#include "platform/text_columns.hpp"
+#include "platform/harness/progress_display.hpp"
+#include "platform/output/stderr_writer.hpp"
+#include "platform/output/terminal.hpp"
+#include "platform/output/text_columns.hpp"
 #include "captured_stderr.hpp"
 
 namespace terminal_test {

@@ -18,11 +18,11 @@
 #include <gtest/gtest.h>
 
 #include "frames.hpp"
+#include "platform/frames/frame_protocol.hpp"
+#include "platform/harness/progress_channel.hpp"
+#include "platform/harness/server.hpp"
+#include "platform/output/stderr_writer.hpp"
 #include "captured_stderr.hpp"
-#include "platform/frame_protocol.hpp"
-#include "platform/output.hpp"
-#include "platform/progress_channel.hpp"
-#include "platform/server.hpp"
 
 namespace server_test {
 namespace {
